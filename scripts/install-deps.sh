@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs the Debian 12 packages Tovarix needs to build, run and test.
+set -eu
+PACKAGES="build-essential cmake pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6printsupport6
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
+  libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core procps iproute2"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+fi

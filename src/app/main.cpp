@@ -1,0 +1,71 @@
+// Program entry: the splash, the data module, the main window and the message loop; or, with
+// --create-database, a new database and exit.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProxyStyle>
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/ConstTovarix.h"
+#include "app/FrmMain.h"
+#include "app/FrmSplash.h"
+#include "app/WidgetSeam.h"
+#include "data/DataDM.h"
+
+namespace {
+
+// Hints appear after half a second and stay for six.
+class TovarixStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* ret) const override {
+    if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
+    if (hint == QStyle::SH_ToolTip_FallAsleepDelay) return 6000;
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const tvx::CommandLine cl = tvx::parseCommandLine(args);
+  if (!cl.error.isEmpty()) {
+    std::fprintf(stderr, "tovarix: %s\n\n%s", qPrintable(cl.error), qPrintable(tvx::usageText()));
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(qPrintable(tvx::usageText()), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("Tovarix %s\n", qPrintable(tvx::kProductVersion));
+    return 0;
+  }
+  if (!cl.createDatabase.isEmpty()) {
+    QCoreApplication app(argc, argv);
+    QString message;
+    const int rc = tvx::runCreateDatabase(cl, message);
+    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", qPrintable(message));
+    return rc;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tovarix"));
+  auto* splash = new tvx::TSplashFRM;
+  splash->show();
+  splash->repaintNow();
+  QApplication::setApplicationDisplayName(tvx::kProductTitle);
+  QApplication::setStyle(new TovarixStyle);
+  splash->repaintNow();
+
+  tvx::WidgetSeam seam;
+  tvx::TDataDM dm(seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  splash->repaintNow();
+  tvx::TMainFRM mainWindow(dm);
+  splash->close();
+  delete splash;
+  mainWindow.show();
+  return app.exec();
+}

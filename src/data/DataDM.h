@@ -1,0 +1,147 @@
+#pragma once
+// The data module: the one owner of the database connections, transactions, work objects, lists,
+// code tables, settings and the running program's state. Every user action is one of its
+// operations; messages and dialogs reach the user only through the seam.
+#include <QColor>
+#include <QObject>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "data/CodeTables.h"
+#include "data/ListDataSet.h"
+#include "data/Seam.h"
+#include "data/fb/Fb.h"
+
+namespace tvx {
+
+// The standard tail of an operation's failure message.
+QString standardTail();
+
+class TDataDM : public QObject {
+  Q_OBJECT
+ public:
+  // `programDir` is the folder of the program file; `dataDirOverride`, when not empty, is used as
+  // the Data folder instead of ProgramDir/Data (or the user's data folder).
+  TDataDM(Seam& seam, const QString& programDir, const QString& dataDirOverride = QString(),
+          QObject* parent = nullptr);
+  ~TDataDM() override;
+
+  Seam& seam() const { return seam_; }
+  int ShowMessageDlg(const QString& caption, const QString& text, int buttons) const;
+
+  // ---- start-up and connections
+  bool Connect();
+  void Disconnect();
+  bool EditMainSettings(int mode);
+  bool EditSettings(int mode);
+  bool isConnected() const { return ibdbForView.isAttached() && ibdbForEdit.isAttached(); }
+  QString settingsFilePath() const;
+  QString databasePath() const;  // the database name Connect uses (portable resolved)
+
+  // ---- settings kept in the database; readers return their default on failure
+  qint64 GetSettingInt(const QString& name);
+  Decimal GetSettingFloat(const QString& name);  // fixed point, 4 decimals
+  QChar GetSettingChar(const QString& name);     // code 0 unless exactly one character
+  QString GetSettingStr(const QString& name);
+  // Writes the seven settings in one transaction; false (and nothing written) on failure.
+  bool WriteSettings(const DbSettingsValues& v);
+
+  // ---- customers (reading calls)
+  QString CustGetName(const QString& id);  // "Данные отсутствуют" when unknown, empty on failure
+  bool CustExists(const QString& id);
+  QString NormalizeID(const QString& id) const;
+
+  // ---- periods
+  void PeriodsRefresh(int code);
+  QString PeriodName(int code, bool shortName = false) const;
+  int GetLastPeriod();
+  bool PeriodAddYear();
+  int SelectPeriod();
+
+  // ---- state
+  QString ProgramDir;
+  QString DataDir;
+  QString DataBaseName, DBLogin, DBPassword, CurOC;
+  bool InitError = false;
+  int CurPeriod = 0;
+  int CurPage = 10;
+  QString CurSupplier, CurGrantee;
+  bool OneStoreMode = false, OneDistrMode = false, BonusFilter = false;
+  DbSettingsValues Settings;  // Main_Store_ID, the markups, Deduct_Interest, ID_Length, ID_Lead_Char
+  CodeTables Codes;
+  QColor CaptionColor, CaptionFontColor, CaptionShadowColor;
+
+  // ---- database objects
+  fb::Attachment ibdbForView;
+  fb::Attachment ibdbForEdit;
+  fb::Transaction ibtrForView{ibdbForView, true};
+  fb::Transaction ibtrForEdit{ibdbForEdit, false};
+  std::unique_ptr<fb::ProcedureCaller> ibspWork;
+
+  // ---- lists on the viewing connection
+  ListDataSet ibqrPeriods{QStringLiteral("periods"), ibtrForView};
+  ListDataSet ibqrCurrencies{QStringLiteral("currencies"), ibtrForView};
+  ListDataSet ibqrStoresID{QStringLiteral("store numbers"), ibtrForView};
+  ListDataSet ibqrDistrsID{QStringLiteral("distributor numbers"), ibtrForView};
+  ListDataSet ibqrCustsID{QStringLiteral("customer numbers"), ibtrForView};
+
+  // Runs `f` under the reading rule: joins an active editing transaction, otherwise starts one and
+  // commits it; on an error rolls back only what it started and returns `def`.
+  template <class T, class F>
+  T reading(T def, F&& f);
+
+ signals:
+  void periodsChanged();
+
+ private:
+  // Reads one setting's outputs; throws on a database error.
+  void readSetting(const QString& name);
+  bool readSettingsFile();
+  QString writeSettingsFile(const MainSettingsValues& v) const;
+  bool loadSettings();  // the seven database settings into Settings; throws on a database error
+  void openLists();
+  void rebuildPeriodNames();
+
+  Seam& seam_;
+  QHash<int, QPair<QString, QString>> periodNames_;  // code -> short and long name
+};
+
+template <class T, class F>
+T TDataDM::reading(T def, F&& f) {
+  bool started = false;
+  try {
+    if (!ibtrForEdit.isActive()) {
+      ibtrForEdit.start();
+      started = true;
+    }
+    T r = f();
+    if (started) ibtrForEdit.commit();
+    return r;
+  } catch (const std::exception&) {
+    if (started) ibtrForEdit.rollback();
+    return def;
+  }
+}
+
+// One unit of work on the editing transaction: starts it, `commit()` ends it, and the destructor
+// rolls back whatever was not committed.
+class EditTransaction {
+ public:
+  explicit EditTransaction(TDataDM& dm);
+  ~EditTransaction();
+  EditTransaction(const EditTransaction&) = delete;
+  EditTransaction& operator=(const EditTransaction&) = delete;
+  void commit();
+
+ private:
+  fb::Transaction& tr_;
+  bool done_ = false;
+};
+
+// Where the Data folder is: the override, else ProgramDir/Data when it can be written, else the
+// user's data folder.
+QString chooseDataDir(const QString& programDir, const QString& override);
+
+}  // namespace tvx

@@ -1,0 +1,191 @@
+#include "data/ListDataSet.h"
+
+namespace tvx {
+
+namespace {
+constexpr int kFetchBatch = 200;
+}
+
+ListDataSet::ListDataSet(const QString& name, fb::Transaction& tr, QObject* parent)
+    : QObject(parent), name_(name), tr_(tr) {}
+
+ListDataSet::~ListDataSet() { close(); }
+
+void ListDataSet::setSql(const QString& sql) {
+  close();
+  sql_ = sql;
+  stmt_.reset();
+}
+
+void ListDataSet::setParam(const QString& name, const fb::Value& v) {
+  for (auto& p : params_)
+    if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+      p.second = v;
+      return;
+    }
+  params_.append({name, v});
+}
+
+void ListDataSet::open() {
+  if (open_) close();
+  if (!stmt_) stmt_ = std::make_unique<fb::Statement>(tr_, sql_);
+  for (const auto& p : params_)
+    if (stmt_->hasParam(p.first)) stmt_->setParam(p.first, p.second);
+  stmt_->open();
+  fields_ = stmt_->fieldNames();
+  rows_.clear();
+  done_ = false;
+  open_ = true;
+  fetchMore(kFetchBatch);
+  cur_ = -1;
+  setCur(rows_.isEmpty() ? -1 : 0, true);
+  emit reopened();
+}
+
+void ListDataSet::close() {
+  if (stmt_) stmt_->close();
+  rows_.clear();
+  open_ = false;
+  done_ = true;
+  cur_ = -1;
+  bof_ = eof_ = true;
+}
+
+void ListDataSet::refresh() {
+  QVector<fb::Value> key;
+  if (cur_ >= 0)
+    for (const QString& k : keyFields_) key << field(k);
+  open();
+  if (key.isEmpty() || keyFields_.isEmpty()) return;
+  // find the row with the same key
+  for (int r = 0;; ++r) {
+    while (r >= rows_.size() && fetchMore(kFetchBatch)) {
+    }
+    if (r >= rows_.size()) break;
+    bool same = true;
+    for (int i = 0; i < keyFields_.size() && same; ++i) same = sameValue(value(r, keyFields_[i]), key[i]);
+    if (same) {
+      setCur(r);
+      return;
+    }
+  }
+}
+
+bool ListDataSet::fetchMore(int count) {
+  if (!open_ || done_) return false;
+  int got = 0;
+  while (got < count) {
+    if (!stmt_->next()) {
+      done_ = true;
+      stmt_->close();
+      break;
+    }
+    rows_.append(stmt_->row());
+    ++got;
+  }
+  return got > 0;
+}
+
+void ListDataSet::fetchAll() {
+  while (fetchMore(1000)) {
+  }
+}
+
+int ListDataSet::recordCount() {
+  fetchAll();
+  return int(rows_.size());
+}
+
+bool ListDataSet::isEmpty() { return rows_.isEmpty(); }
+
+void ListDataSet::setCur(int row, bool force) {
+  const bool changed = row != cur_ || force;
+  cur_ = row;
+  if (row < 0) {
+    bof_ = eof_ = true;
+  } else {
+    bof_ = row == 0;
+    if (row == rows_.size() - 1 && !done_) fetchMore(kFetchBatch);
+    eof_ = done_ && row == rows_.size() - 1;
+  }
+  if (changed) emit currentChanged(cur_);
+}
+
+bool ListDataSet::setCurrent(int row) {
+  while (row >= rows_.size() && fetchMore(kFetchBatch)) {
+  }
+  if (row < 0 || row >= rows_.size()) return false;
+  setCur(row);
+  return true;
+}
+
+bool ListDataSet::first() { return setCurrent(0); }
+
+bool ListDataSet::prior() {
+  if (cur_ <= 0) {
+    bof_ = true;
+    return false;
+  }
+  setCur(cur_ - 1);
+  return true;
+}
+
+bool ListDataSet::next() {
+  if (cur_ < 0) return false;
+  if (cur_ + 1 >= rows_.size() && !fetchMore(kFetchBatch)) {
+    eof_ = true;
+    return false;
+  }
+  setCur(cur_ + 1);
+  return true;
+}
+
+bool ListDataSet::last() {
+  fetchAll();
+  if (rows_.isEmpty()) return false;
+  setCur(int(rows_.size()) - 1);
+  return true;
+}
+
+bool ListDataSet::sameValue(const fb::Value& a, const fb::Value& b) const {
+  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+  const auto& da = a.data();
+  if (std::holds_alternative<QString>(da)) return a.toString() == b.toString();
+  if (std::holds_alternative<qint64>(da)) {
+    try {
+      return a.toInt() == b.toInt();
+    } catch (const fb::Error&) {
+      return false;
+    }
+  }
+  if (std::holds_alternative<Decimal>(da)) return a.toDecimal(9) == b.toDecimal(9);
+  if (std::holds_alternative<QDate>(da)) return a.toDate() == b.toDate();
+  return a.toString() == b.toString();
+}
+
+bool ListDataSet::locate(const QString& field, const fb::Value& value) {
+  const int c = fieldIndex(field);
+  if (c < 0) return false;
+  for (int r = 0;; ++r) {
+    while (r >= rows_.size() && fetchMore(1000)) {
+    }
+    if (r >= rows_.size()) return false;
+    if (sameValue(rows_[r][c], value)) {
+      setCur(r);
+      return true;
+    }
+  }
+}
+
+int ListDataSet::fieldIndex(const QString& name) const { return int(fields_.indexOf(name.toUpper())); }
+
+fb::Value ListDataSet::field(const QString& name) const { return value(cur_, name); }
+
+fb::Value ListDataSet::value(int row, int column) const {
+  if (row < 0 || row >= rows_.size() || column < 0 || column >= fields_.size()) return {};
+  return rows_[row][column];
+}
+
+fb::Value ListDataSet::value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
+
+}  // namespace tvx

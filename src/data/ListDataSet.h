@@ -1,0 +1,85 @@
+#pragma once
+// A list query with a current row, on the viewing connection. Rows are fetched as they are
+// needed; re-opening keeps the current row by its key.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+#include "data/fb/Fb.h"
+
+namespace tvx {
+
+class ListDataSet : public QObject {
+  Q_OBJECT
+ public:
+  ListDataSet(const QString& name, fb::Transaction& tr, QObject* parent = nullptr);
+  ~ListDataSet() override;
+
+  const QString& name() const { return name_; }
+  void setSql(const QString& sql);
+  const QString& sql() const { return sql_; }
+  // Fields whose values identify a row; used to keep the position across a re-open.
+  void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
+  void setParam(const QString& name, const fb::Value& v);
+
+  void open();
+  void close();
+  bool isOpen() const { return open_; }
+  // Re-opens and positions on the row with the same key as the current one (or the first row).
+  void refresh();
+
+  // Navigation. `current()` is -1 on an empty list.
+  bool first();
+  bool prior();
+  bool next();
+  bool last();
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  bool isEmpty();
+  int current() const { return cur_; }
+  bool setCurrent(int row);
+
+  // Positions on the first row whose field equals the value; false (position kept) when none.
+  bool locate(const QString& field, const fb::Value& value);
+
+  // Rows fetched so far and all rows (fetches the rest).
+  int fetchedCount() const { return int(rows_.size()); }
+  int recordCount();
+  bool fetchMore(int count);
+  bool allFetched() const { return done_; }
+
+  const QStringList& fieldNames() const { return fields_; }
+  int fieldIndex(const QString& name) const;
+  // Field of the current row (null when there is none).
+  fb::Value field(const QString& name) const;
+  fb::Value value(int row, int column) const;
+  fb::Value value(int row, const QString& field) const;
+
+ signals:
+  void currentChanged(int row);
+  void reopened();
+
+ private:
+  void fetchAll();
+  bool sameValue(const fb::Value& a, const fb::Value& b) const;
+  void setCur(int row, bool force = false);
+
+  QString name_;
+  fb::Transaction& tr_;
+  QString sql_;
+  QStringList keyFields_;
+  QVector<QPair<QString, fb::Value>> params_;
+  std::unique_ptr<fb::Statement> stmt_;
+  QStringList fields_;
+  QVector<QVector<fb::Value>> rows_;
+  bool open_ = false;
+  bool done_ = true;
+  int cur_ = -1;
+  bool bof_ = true;
+  bool eof_ = true;
+};
+
+}  // namespace tvx

@@ -1,0 +1,783 @@
+#include "data/fb/Fb.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace tvx::fb {
+
+namespace {
+
+IMaster* master() {
+  static IMaster* m = fb_get_master_interface();
+  return m;
+}
+
+// One status object per call; released when the call ends.
+struct Status {
+  Status() : st(master()->getStatus()), w(st) {}
+  ~Status() { w.dispose(); }
+  IStatus* st;
+  ThrowStatusWrapper w;
+};
+
+Error toError(const FbException& e) {
+  IStatus* s = e.getStatus();
+  char buf[2048] = {0};
+  master()->getUtilInterface()->formatStatus(buf, sizeof buf - 1, s);
+  std::vector<long> codes;
+  const intptr_t* v = s->getErrors();
+  int sqlCode = 0;
+  if (v) {
+    sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v)));
+    // Status vector: clusters of (kind, value[, ...]); isc_arg_gds carries the error codes.
+    for (const intptr_t* p = v; *p != isc_arg_end;) {
+      const intptr_t kind = *p++;
+      if (kind == isc_arg_gds) codes.push_back(long(*p++));
+      else if (kind == isc_arg_cstring) p += 2;
+      else p += 1;
+    }
+  }
+  return Error(QString::fromLocal8Bit(buf).trimmed(), std::move(codes), sqlCode);
+}
+
+template <class F>
+auto guarded(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper*>())) {
+  Status s;
+  try {
+    return f(&s.w);
+  } catch (const FbException& e) {
+    throw toError(e);
+  }
+}
+
+// Firebird dates count days from 17.11.1858, which is Julian day 2400001.
+constexpr qint64 kDateBase = 2400001;
+
+unsigned charsetId(const QString& name) {
+  const QString n = name.toUpper();
+  if (n == "UTF8") return 4;
+  if (n == "WIN1251") return 52;
+  if (n == "NONE") return 0;
+  return 127;  // the connection's own
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Error
+
+Error::Error(const QString& text, std::vector<long> codes, int sqlCode)
+    : std::runtime_error(text.toStdString()), text_(text), codes_(std::move(codes)), sqlCode_(sqlCode) {}
+
+bool Error::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+
+// ---------------------------------------------------------------- Value
+
+qint64 Value::toInt() const {
+  return std::visit(
+      [](const auto& v) -> qint64 {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, qint64>) return v;
+        else if constexpr (std::is_same_v<T, double>) return qint64(v);
+        else if constexpr (std::is_same_v<T, bool>) return v ? 1 : 0;
+        else if constexpr (std::is_same_v<T, Decimal>) return v.rescaled(0, Rounding::Truncate).units();
+        else if constexpr (std::is_same_v<T, QString>) {
+          bool ok = false;
+          const qint64 r = v.trimmed().toLongLong(&ok);
+          if (!ok) throw Error(QStringLiteral("not a whole number: ") + v);
+          return r;
+        } else return 0;
+      },
+      d_);
+}
+
+double Value::toDouble() const {
+  return std::visit(
+      [](const auto& v) -> double {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, qint64>) return double(v);
+        else if constexpr (std::is_same_v<T, double>) return v;
+        else if constexpr (std::is_same_v<T, bool>) return v ? 1 : 0;
+        else if constexpr (std::is_same_v<T, Decimal>) return v.toDouble();
+        else if constexpr (std::is_same_v<T, QString>) return v.trimmed().toDouble();
+        else return 0.0;
+      },
+      d_);
+}
+
+QString Value::toString() const {
+  return std::visit(
+      [](const auto& v) -> QString {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, qint64>) return QString::number(v);
+        else if constexpr (std::is_same_v<T, double>) return QString::number(v, 'g', 17);
+        else if constexpr (std::is_same_v<T, bool>) return v ? QStringLiteral("1") : QStringLiteral("0");
+        else if constexpr (std::is_same_v<T, Decimal>) return v.toString();
+        else if constexpr (std::is_same_v<T, QString>) return v;
+        else if constexpr (std::is_same_v<T, QDate>) return v.toString(Qt::ISODate);
+        else if constexpr (std::is_same_v<T, QTime>) return v.toString(QStringLiteral("HH:mm:ss"));
+        else if constexpr (std::is_same_v<T, QDateTime>) return v.toString(Qt::ISODate);
+        else return QString();
+      },
+      d_);
+}
+
+Decimal Value::toDecimal(int scale) const {
+  return std::visit(
+      [scale](const auto& v) -> Decimal {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, qint64>) return Decimal::fromInt(v, scale);
+        else if constexpr (std::is_same_v<T, double>) return Decimal::fromDouble(v, scale);
+        else if constexpr (std::is_same_v<T, Decimal>) return v.rescaled(scale);
+        else if constexpr (std::is_same_v<T, bool>) return Decimal::fromInt(v ? 1 : 0, scale);
+        else if constexpr (std::is_same_v<T, QString>) {
+          auto d = Decimal::parse(v, scale);
+          if (!d) throw Error(QStringLiteral("not a number: ") + v);
+          return *d;
+        } else return Decimal::fromUnits(0, scale);
+      },
+      d_);
+}
+
+QDate Value::toDate() const {
+  if (auto p = std::get_if<QDate>(&d_)) return *p;
+  if (auto p = std::get_if<QDateTime>(&d_)) return p->date();
+  if (auto p = std::get_if<QString>(&d_)) return QDate::fromString(*p, Qt::ISODate);
+  return {};
+}
+
+QTime Value::toTime() const {
+  if (auto p = std::get_if<QTime>(&d_)) return *p;
+  if (auto p = std::get_if<QDateTime>(&d_)) return p->time();
+  if (auto p = std::get_if<QString>(&d_)) return QTime::fromString(*p, Qt::ISODate);
+  return {};
+}
+
+QDateTime Value::toDateTime() const {
+  if (auto p = std::get_if<QDateTime>(&d_)) return *p;
+  if (auto p = std::get_if<QDate>(&d_)) return QDateTime(*p, QTime(0, 0));
+  return {};
+}
+
+// ---------------------------------------------------------------- Attachment
+
+Attachment::Attachment() = default;
+Attachment::~Attachment() { detach(); }
+
+namespace {
+std::vector<unsigned char> makeDpb(const ConnectParams& p, bool create, int pageSize) {
+  return guarded([&](ThrowStatusWrapper* st) {
+    IXpbBuilder* b = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    b->insertString(st, isc_dpb_user_name, p.user.toUtf8().constData());
+    b->insertString(st, isc_dpb_password, p.password.toUtf8().constData());
+    b->insertString(st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
+    b->insertInt(st, isc_dpb_sql_dialect, 3);
+    if (create) {
+      b->insertInt(st, isc_dpb_page_size, pageSize);
+      b->insertString(st, isc_dpb_set_db_charset, p.charset.toLatin1().constData());
+    }
+    const unsigned char* buf = b->getBuffer(st);
+    std::vector<unsigned char> out(buf, buf + b->getBufferLength(st));
+    b->dispose();
+    return out;
+  });
+}
+}  // namespace
+
+void Attachment::attach(const ConnectParams& params) {
+  detach();
+  params_ = params;
+  utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+  const auto dpb = makeDpb(params, false, 0);
+  att_ = guarded([&](ThrowStatusWrapper* st) {
+    IProvider* prov = master()->getDispatcher();
+    IAttachment* a = nullptr;
+    try {
+      a = prov->attachDatabase(st, params.database.toLocal8Bit().constData(), unsigned(dpb.size()), dpb.data());
+    } catch (...) {
+      prov->release();
+      throw;
+    }
+    prov->release();
+    return a;
+  });
+}
+
+void Attachment::create(const ConnectParams& params, int pageSize) {
+  detach();
+  params_ = params;
+  utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+  const auto dpb = makeDpb(params, true, pageSize);
+  att_ = guarded([&](ThrowStatusWrapper* st) {
+    IProvider* prov = master()->getDispatcher();
+    IAttachment* a = nullptr;
+    try {
+      a = prov->createDatabase(st, params.database.toLocal8Bit().constData(), unsigned(dpb.size()), dpb.data());
+    } catch (...) {
+      prov->release();
+      throw;
+    }
+    prov->release();
+    return a;
+  });
+}
+
+void Attachment::detach() noexcept {
+  if (!att_) return;
+  Status s;
+  try {
+    att_->detach(&s.w);  // releases the interface on success
+  } catch (const FbException&) {
+    att_->release();
+  }
+  att_ = nullptr;
+}
+
+void Attachment::executeImmediate(Transaction& tr, const QString& sql) {
+  if (!att_) throw Error(QStringLiteral("no database connection"));
+  const QByteArray text = encode(sql);
+  guarded([&](ThrowStatusWrapper* st) {
+    att_->execute(st, tr.raw(), unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    return 0;
+  });
+}
+
+QByteArray Attachment::encode(const QString& s) const {
+  if (utf8_) return s.toUtf8();
+  QStringEncoder enc("windows-1251");
+  return enc.encode(s);
+}
+
+QString Attachment::decode(const char* data, int len) const {
+  if (utf8_) return QString::fromUtf8(data, len);
+  QStringDecoder dec("windows-1251");
+  return dec.decode(QByteArrayView(data, len));
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Attachment& att, bool readOnly) : att_(att), readOnly_(readOnly) {}
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::start() {
+  if (tr_) throw Error(QStringLiteral("transaction already active"));
+  if (!att_.isAttached()) throw Error(QStringLiteral("no database connection"));
+  const unsigned char tpb[] = {isc_tpb_version3,
+                               isc_tpb_read_committed,
+                               isc_tpb_rec_version,
+                               isc_tpb_nowait,
+                               static_cast<unsigned char>(readOnly_ ? isc_tpb_read : isc_tpb_write)};
+  tr_ = guarded([&](ThrowStatusWrapper* st) { return att_.raw()->startTransaction(st, sizeof tpb, tpb); });
+}
+
+ITransaction* Transaction::raw() {
+  if (!tr_) start();
+  return tr_;
+}
+
+void Transaction::commit() {
+  if (!tr_) throw Error(QStringLiteral("no active transaction"));
+  closeCursors();
+  guarded([&](ThrowStatusWrapper* st) {
+    tr_->commit(st);  // releases on success
+    return 0;
+  });
+  tr_ = nullptr;
+}
+
+void Transaction::rollback() noexcept {
+  if (!tr_) return;
+  closeCursors();
+  Status s;
+  try {
+    tr_->rollback(&s.w);
+  } catch (const FbException&) {
+    tr_->release();
+  }
+  tr_ = nullptr;
+}
+
+void Transaction::registerCursor(Statement* s) {
+  if (std::find(cursors_.begin(), cursors_.end(), s) == cursors_.end()) cursors_.push_back(s);
+}
+
+void Transaction::unregisterCursor(Statement* s) { cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), s), cursors_.end()); }
+
+void Transaction::closeCursors() noexcept {
+  auto copy = cursors_;
+  for (Statement* s : copy) s->close();
+  cursors_.clear();
+}
+
+// ---------------------------------------------------------------- Statement
+
+namespace {
+
+// Replaces ":NAME" parameters by "?" outside strings and comments; returns the names in order.
+QString translateParams(const QString& sql, QStringList& names) {
+  QString out;
+  out.reserve(sql.size());
+  const int n = int(sql.size());
+  for (int i = 0; i < n;) {
+    const QChar c = sql[i];
+    if (c == '\'' || c == '"') {
+      const int start = i++;
+      while (i < n) {
+        if (sql[i] == c) {
+          if (i + 1 < n && sql[i + 1] == c) { i += 2; continue; }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      out += QStringView(sql).mid(start, i - start);
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      const int start = i;
+      while (i < n && sql[i] != '\n') ++i;
+      out += QStringView(sql).mid(start, i - start);
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      const int start = i;
+      const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+      out += QStringView(sql).mid(start, i - start);
+    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+      int j = i + 1;
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+      names << sql.mid(i + 1, j - i - 1).toUpper();
+      out += '?';
+      i = j;
+    } else if (c == '?') {
+      names << QString();
+      out += c;
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Statement::Statement(Transaction& tr) : tr_(tr) {}
+Statement::Statement(Transaction& tr, const QString& sql) : tr_(tr) { prepare(sql); }
+Statement::~Statement() { unprepare(); }
+
+void Statement::releaseMeta() noexcept {
+  if (inMeta_) inMeta_->release();
+  if (outMeta_) outMeta_->release();
+  inMeta_ = outMeta_ = nullptr;
+}
+
+void Statement::unprepare() noexcept {
+  close();
+  releaseMeta();
+  if (stmt_) {
+    Status s;
+    try {
+      stmt_->free(&s.w);
+    } catch (const FbException&) {
+      stmt_->release();
+    }
+    stmt_ = nullptr;
+  }
+  paramNames_.clear();
+  params_.clear();
+  fieldNames_.clear();
+  fieldIndex_.clear();
+  row_.clear();
+  hasRow_ = false;
+}
+
+void Statement::prepare(const QString& sql) {
+  unprepare();
+  QStringList names;
+  const QString translated = translateParams(sql, names);
+  const QByteArray text = tr_.attachment().encode(translated);
+  Attachment& att = tr_.attachment();
+  if (!att.isAttached()) throw Error(QStringLiteral("no database connection"));
+  guarded([&](ThrowStatusWrapper* st) {
+    stmt_ = att.raw()->prepare(st, tr_.raw(), unsigned(text.size()), text.constData(), 3,
+                               IStatement::PREPARE_PREFETCH_METADATA);
+    inMeta_ = stmt_->getInputMetadata(st);
+    outMeta_ = stmt_->getOutputMetadata(st);
+    const unsigned outCount = outMeta_->getCount(st);
+    for (unsigned i = 0; i < outCount; ++i) {
+      const char* alias = outMeta_->getAlias(st, i);
+      QString name = QString::fromUtf8(alias && *alias ? alias : outMeta_->getField(st, i)).toUpper();
+      fieldNames_ << name;
+      if (!fieldIndex_.contains(name)) fieldIndex_.insert(name, int(i));
+    }
+    outBuf_.assign(outMeta_->getMessageLength(st), 0);
+    return 0;
+  });
+  sql_ = sql;
+  paramNames_ = names;
+  params_ = QVector<Value>(names.size());
+  row_ = QVector<Value>(fieldNames_.size());
+}
+
+bool Statement::hasParam(const QString& name) const { return paramNames_.contains(name.toUpper()); }
+
+void Statement::setParam(const QString& name, const Value& v) {
+  const QString key = name.toUpper();
+  bool found = false;
+  for (int i = 0; i < paramNames_.size(); ++i)
+    if (paramNames_[i] == key) {
+      params_[i] = v;
+      found = true;
+    }
+  if (!found) throw Error(QStringLiteral("unknown parameter ") + name);
+}
+
+void Statement::setParam(int index, const Value& v) {
+  if (index < 0 || index >= params_.size()) throw Error(QStringLiteral("parameter index out of range"));
+  params_[index] = v;
+}
+
+void Statement::clearParams() { params_ = QVector<Value>(paramNames_.size()); }
+
+void Statement::buildInput(std::vector<unsigned char>& buf, IMessageMetadata*& meta) {
+  meta = nullptr;
+  if (params_.isEmpty()) return;
+  Attachment& att = tr_.attachment();
+  const unsigned cs = charsetId(att.params().charset);
+  std::vector<QByteArray> strings(params_.size());
+  guarded([&](ThrowStatusWrapper* st) {
+    IMetadataBuilder* b = inMeta_->getBuilder(st);
+    try {
+      for (int i = 0; i < params_.size(); ++i) {
+        const auto& d = params_[i].data();
+        const unsigned idx = unsigned(i);
+        if (std::holds_alternative<std::monostate>(d)) {
+          unsigned t = inMeta_->getType(st, idx);
+          b->setType(st, idx, t | 1);
+        } else if (std::holds_alternative<qint64>(d)) {
+          b->setType(st, idx, SQL_INT64 | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 8);
+          b->setScale(st, idx, 0);
+        } else if (auto dec = std::get_if<Decimal>(&d)) {
+          b->setType(st, idx, SQL_INT64 | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 8);
+          b->setScale(st, idx, -dec->scale());
+        } else if (std::holds_alternative<double>(d)) {
+          b->setType(st, idx, SQL_DOUBLE | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 8);
+          b->setScale(st, idx, 0);
+        } else if (auto s = std::get_if<QString>(&d)) {
+          strings[i] = att.encode(*s);
+          b->setType(st, idx, SQL_VARYING | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, unsigned(std::max<qsizetype>(1, strings[i].size())));
+          b->setCharSet(st, idx, cs);
+          b->setScale(st, idx, 0);
+        } else if (std::holds_alternative<QDate>(d)) {
+          b->setType(st, idx, SQL_TYPE_DATE | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 4);
+          b->setScale(st, idx, 0);
+        } else if (std::holds_alternative<QTime>(d)) {
+          b->setType(st, idx, SQL_TYPE_TIME | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 4);
+          b->setScale(st, idx, 0);
+        } else if (std::holds_alternative<QDateTime>(d)) {
+          b->setType(st, idx, SQL_TIMESTAMP | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 8);
+          b->setScale(st, idx, 0);
+        } else if (std::holds_alternative<bool>(d)) {
+          b->setType(st, idx, SQL_BOOLEAN | 1);
+          b->setSubType(st, idx, 0);
+          b->setLength(st, idx, 1);
+          b->setScale(st, idx, 0);
+        }
+      }
+      meta = b->getMetadata(st);
+    } catch (...) {
+      b->release();
+      throw;
+    }
+    b->release();
+    buf.assign(meta->getMessageLength(st), 0);
+    for (int i = 0; i < params_.size(); ++i) {
+      const unsigned idx = unsigned(i);
+      unsigned char* p = buf.data() + meta->getOffset(st, idx);
+      short* nullFlag = reinterpret_cast<short*>(buf.data() + meta->getNullOffset(st, idx));
+      const auto& d = params_[i].data();
+      *nullFlag = 0;
+      if (std::holds_alternative<std::monostate>(d)) {
+        *nullFlag = -1;
+      } else if (auto v = std::get_if<qint64>(&d)) {
+        std::memcpy(p, v, 8);
+      } else if (auto dec = std::get_if<Decimal>(&d)) {
+        const int64_t u = dec->units();
+        std::memcpy(p, &u, 8);
+      } else if (auto dbl = std::get_if<double>(&d)) {
+        std::memcpy(p, dbl, 8);
+      } else if (std::holds_alternative<QString>(d)) {
+        const unsigned short len = static_cast<unsigned short>(strings[i].size());
+        std::memcpy(p, &len, 2);
+        std::memcpy(p + 2, strings[i].constData(), len);
+      } else if (auto dt = std::get_if<QDate>(&d)) {
+        const ISC_DATE v = ISC_DATE(dt->toJulianDay() - kDateBase);
+        std::memcpy(p, &v, 4);
+      } else if (auto tm = std::get_if<QTime>(&d)) {
+        const ISC_TIME v = ISC_TIME(tm->msecsSinceStartOfDay()) * 10;
+        std::memcpy(p, &v, 4);
+      } else if (auto ts = std::get_if<QDateTime>(&d)) {
+        const ISC_DATE dv = ISC_DATE(ts->date().toJulianDay() - kDateBase);
+        const ISC_TIME tv = ISC_TIME(ts->time().msecsSinceStartOfDay()) * 10;
+        std::memcpy(p, &dv, 4);
+        std::memcpy(p + 4, &tv, 4);
+      } else if (auto bl = std::get_if<bool>(&d)) {
+        *p = *bl ? 1 : 0;
+      }
+    }
+    return 0;
+  });
+}
+
+void Statement::decodeRow() {
+  Attachment& att = tr_.attachment();
+  guarded([&](ThrowStatusWrapper* st) {
+    const unsigned n = outMeta_->getCount(st);
+    for (unsigned i = 0; i < n; ++i) {
+      const unsigned char* p = outBuf_.data() + outMeta_->getOffset(st, i);
+      const short* nullFlag = reinterpret_cast<const short*>(outBuf_.data() + outMeta_->getNullOffset(st, i));
+      Value& out = row_[int(i)];
+      if (outMeta_->isNullable(st, i) && *nullFlag) {
+        out = Value();
+        continue;
+      }
+      const unsigned type = outMeta_->getType(st, i) & ~1u;
+      const int scale = outMeta_->getScale(st, i);
+      auto integer = [&](qint64 v) { out = scale < 0 ? Value(Decimal::fromUnits(v, -scale)) : Value(v); };
+      switch (type) {
+        case SQL_SHORT: { int16_t v; std::memcpy(&v, p, 2); integer(v); break; }
+        case SQL_LONG: { int32_t v; std::memcpy(&v, p, 4); integer(v); break; }
+        case SQL_INT64: { int64_t v; std::memcpy(&v, p, 8); integer(v); break; }
+        case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); out = Value(double(v)); break; }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); out = Value(v); break; }
+        case SQL_TEXT: {
+          int len = int(outMeta_->getLength(st, i));
+          const char* s = reinterpret_cast<const char*>(p);
+          while (len > 0 && s[len - 1] == ' ') --len;  // CHAR pads with blanks
+          out = Value(att.decode(s, len));
+          break;
+        }
+        case SQL_VARYING: {
+          unsigned short len;
+          std::memcpy(&len, p, 2);
+          out = Value(att.decode(reinterpret_cast<const char*>(p + 2), len));
+          break;
+        }
+        case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, p, 4); out = Value(QDate::fromJulianDay(v + kDateBase)); break; }
+        case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, p, 4); out = Value(QTime::fromMSecsSinceStartOfDay(int(v / 10))); break; }
+        case SQL_TIMESTAMP: {
+          ISC_DATE dv; ISC_TIME tv;
+          std::memcpy(&dv, p, 4);
+          std::memcpy(&tv, p + 4, 4);
+          out = Value(QDateTime(QDate::fromJulianDay(dv + kDateBase), QTime::fromMSecsSinceStartOfDay(int(tv / 10))));
+          break;
+        }
+        case SQL_BOOLEAN: out = Value(bool(*p)); break;
+        case SQL_BLOB: {
+          ISC_QUAD id;
+          std::memcpy(&id, p, sizeof id);
+          IBlob* blob = att.raw()->openBlob(st, tr_.raw(), &id, 0, nullptr);
+          QByteArray data;
+          char chunk[16384];
+          for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) data.append(chunk, int(got));
+            else break;
+          }
+          blob->close(st);
+          out = outMeta_->getSubType(st, i) == 1 ? Value(att.decode(data.constData(), int(data.size())))
+                                                  : Value(QString::fromLatin1(data));
+          break;
+        }
+        case SQL_NULL: out = Value(); break;
+        default: throw Error(QStringLiteral("unsupported column type %1").arg(type));
+      }
+    }
+    return 0;
+  });
+}
+
+void Statement::execute() {
+  if (!stmt_) throw Error(QStringLiteral("statement not prepared"));
+  close();
+  const unsigned type = guarded([&](ThrowStatusWrapper* st) { return stmt_->getType(st); });
+  if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+    open();
+    const bool got = next();
+    close();
+    hasRow_ = got;
+    return;
+  }
+  std::vector<unsigned char> inBuf;
+  IMessageMetadata* meta = nullptr;
+  buildInput(inBuf, meta);
+  const bool hasOut = !fieldNames_.isEmpty();
+  try {
+    guarded([&](ThrowStatusWrapper* st) {
+      stmt_->execute(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, hasOut ? outMeta_ : nullptr,
+                     hasOut ? outBuf_.data() : nullptr);
+      return 0;
+    });
+  } catch (...) {
+    if (meta) meta->release();
+    hasRow_ = false;
+    throw;
+  }
+  if (meta) meta->release();
+  hasRow_ = hasOut;
+  if (hasOut) decodeRow();
+}
+
+void Statement::open() {
+  if (!stmt_) throw Error(QStringLiteral("statement not prepared"));
+  close();
+  std::vector<unsigned char> inBuf;
+  IMessageMetadata* meta = nullptr;
+  buildInput(inBuf, meta);
+  try {
+    rs_ = guarded([&](ThrowStatusWrapper* st) {
+      return stmt_->openCursor(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, outMeta_, 0);
+    });
+  } catch (...) {
+    if (meta) meta->release();
+    throw;
+  }
+  if (meta) meta->release();
+  tr_.registerCursor(this);
+  hasRow_ = false;
+}
+
+bool Statement::next() {
+  if (!rs_) return false;
+  const int r = guarded([&](ThrowStatusWrapper* st) { return rs_->fetchNext(st, outBuf_.data()); });
+  hasRow_ = r == IStatus::RESULT_OK;
+  if (hasRow_) decodeRow();
+  return hasRow_;
+}
+
+void Statement::close() noexcept {
+  if (!rs_) return;
+  Status s;
+  try {
+    rs_->close(&s.w);
+  } catch (const FbException&) {
+    rs_->release();
+  }
+  rs_ = nullptr;
+  tr_.unregisterCursor(this);
+}
+
+int Statement::fieldIndex(const QString& name) const { return fieldIndex_.value(name.toUpper(), -1); }
+
+const Value& Statement::field(const QString& name) const {
+  const int i = fieldIndex(name);
+  if (i < 0) throw Error(QStringLiteral("unknown field ") + name);
+  return row_.at(i);
+}
+
+// ---------------------------------------------------------------- ProcedureCaller
+
+ProcedureCaller::ProcedureCaller(Transaction& tr) : tr_(tr) {}
+ProcedureCaller::~ProcedureCaller() = default;
+
+const ProcedureCaller::Signature& ProcedureCaller::signature(const QString& name) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return *it;
+  Statement q(tr_,
+              QStringLiteral("select trim(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE from RDB$PROCEDURE_PARAMETERS "
+                             "where RDB$PROCEDURE_NAME = :NAME and RDB$PACKAGE_NAME is null "
+                             "order by RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
+  q.setParam(QStringLiteral("NAME"), name);
+  q.open();
+  Signature sig;
+  while (q.next()) {
+    const QString p = q.field(0).toString().trimmed().toUpper();
+    (q.field(1).toInt() == 0 ? sig.inputs : sig.outputs) << p;
+  }
+  q.close();
+  // A procedure without parameters has no rows here; check that it exists at all.
+  if (sig.inputs.isEmpty() && sig.outputs.isEmpty()) {
+    Statement e(tr_, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME"));
+    e.setParam(QStringLiteral("NAME"), name);
+    e.execute();
+    if (e.field(0).toInt() == 0) throw Error(QStringLiteral("unknown procedure ") + name);
+  }
+  return *cache_.insert(name, sig);
+}
+
+void ProcedureCaller::prepare(const QString& procedureName) {
+  close();
+  name_ = procedureName.trimmed().toUpper();
+  const Signature& sig = signature(name_);
+  auto it = prepared_.find(name_);
+  if (it == prepared_.end()) {
+    QStringList marks;
+    for (int i = 0; i < sig.inputs.size(); ++i) marks << QStringLiteral("?");
+    QString sql = QStringLiteral("execute procedure ") + name_;
+    if (!marks.isEmpty()) sql += QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    auto st = std::make_shared<Statement>(tr_, sql);
+    it = prepared_.insert(name_, st);
+  }
+  cur_ = *it;
+  cur_->clearParams();
+}
+
+void ProcedureCaller::set(const QString& name, const Value& v) {
+  if (!cur_) throw Error(QStringLiteral("procedure not prepared"));
+  const int i = cache_.value(name_).inputs.indexOf(name.toUpper());
+  if (i < 0) throw Error(QStringLiteral("procedure %1 has no input %2").arg(name_, name));
+  cur_->setParam(i, v);
+}
+
+void ProcedureCaller::execute() {
+  if (!cur_) throw Error(QStringLiteral("procedure not prepared"));
+  cur_->execute();
+}
+
+bool ProcedureCaller::hasOutput(const QString& name) const {
+  return cache_.value(name_).outputs.contains(name.toUpper());
+}
+
+const Value& ProcedureCaller::out(const QString& name) const {
+  if (!cur_) throw Error(QStringLiteral("procedure not prepared"));
+  const int i = cache_.value(name_).outputs.indexOf(name.toUpper());
+  if (i < 0 || i >= cur_->fieldCount()) throw Error(QStringLiteral("procedure %1 has no output %2").arg(name_, name));
+  return cur_->field(i);
+}
+
+void ProcedureCaller::close() noexcept {
+  if (cur_) cur_->clearParams();
+  cur_.reset();
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString serverOf(const QString& database) {
+  const int colon = int(database.indexOf(':'));
+  // "C:\..." or "C:/..." is a local Windows-style path, not a host
+  if (colon <= 1) return QString();
+  return database.left(colon);
+}
+
+}  // namespace tvx::fb

@@ -1,0 +1,207 @@
+// The client over libfbclient against a real embedded database.
+#include <gtest/gtest.h>
+#include <ibase.h>
+
+#include "data/fb/Fb.h"
+#include "support/DbFixture.h"
+
+using namespace tvx;
+using namespace tvx::fb;
+
+namespace {
+
+class FbClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    att.attach(db.params());
+    Transaction ddl(att);
+    ddl.start();
+    att.executeImmediate(ddl,
+                         "create table T (I integer, S varchar(20), N numeric(18,2), D date, TM time, "
+                         "DB double precision, BG bigint)");
+    ddl.commit();
+  }
+  test::TestDatabase db;
+  Attachment att;
+};
+
+TEST_F(FbClientTest, ValuesRoundTripWithNamedParameters) {
+  Transaction tr(att);
+  tr.start();
+  Statement ins(tr, "insert into T (I, S, N, D, TM, DB, BG) values (:I, :S, :N, :D, :TM, :DB, :BG)");
+  EXPECT_EQ(ins.paramNames(), QStringList({"I", "S", "N", "D", "TM", "DB", "BG"}));
+  ins.setParam("I", 42);
+  ins.setParam("s", QStringLiteral("Сентябрь 2027 г."));  // names are not case-sensitive
+  ins.setParam("N", Decimal::fromUnits(-1235, 2));
+  ins.setParam("D", QDate(2028, 2, 29));
+  ins.setParam("TM", QTime(23, 59, 59));
+  ins.setParam("DB", 0.1);
+  ins.setParam("BG", qint64(9007199254740993LL));
+  ins.execute();
+  ins.clearParams();  // every parameter null
+  ins.execute();
+  tr.commit();
+
+  Transaction rd(att, true);
+  Statement q(rd, "select I, S, N, D, TM, DB, BG from T order by I nulls last");
+  q.open();
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.field("I").toInt(), 42);
+  EXPECT_EQ(q.field("S").toString(), QStringLiteral("Сентябрь 2027 г."));
+  // NUMERIC arrives exact, as a decimal with its scale
+  ASSERT_TRUE(std::holds_alternative<Decimal>(q.field("N").data()));
+  EXPECT_EQ(q.field("N").toDecimal().units(), -1235);
+  EXPECT_EQ(q.field("N").toDecimal().scale(), 2);
+  EXPECT_EQ(q.field("D").toDate(), QDate(2028, 2, 29));
+  EXPECT_EQ(q.field("TM").toTime(), QTime(23, 59, 59));
+  EXPECT_DOUBLE_EQ(q.field("DB").toDouble(), 0.1);
+  EXPECT_EQ(q.field("BG").toInt(), 9007199254740993LL);
+  ASSERT_TRUE(q.next());
+  for (int i = 0; i < q.fieldCount(); ++i) EXPECT_TRUE(q.field(i).isNull()) << i;
+  EXPECT_FALSE(q.next());
+}
+
+TEST_F(FbClientTest, ParameterUsedTwiceAndMarksInsideStringsIgnored) {
+  Transaction tr(att);
+  tr.start();
+  Statement q(tr, "select cast(:A as integer) + cast(:A as integer), ':NOTAPARAM' -- :NOR_THIS\n from RDB$DATABASE");
+  EXPECT_EQ(q.paramNames(), QStringList({"A", "A"}));
+  q.setParam("A", 21);
+  q.execute();
+  EXPECT_EQ(q.field(0).toInt(), 42);
+  EXPECT_EQ(q.field(1).toString(), ":NOTAPARAM");
+  EXPECT_THROW(q.setParam("B", 1), Error);
+}
+
+TEST_F(FbClientTest, DecimalsAreRescaledByTheServerNotByFloatingPoint) {
+  Transaction tr(att);
+  tr.start();
+  Statement ins(tr, "insert into T (I, N) values (1, :N)");
+  ins.setParam("N", Decimal::fromUnits(9999999999999999LL, 2));  // 99 999 999 999 999.99
+  ins.execute();
+  Statement q(tr, "select N from T where I = 1");
+  q.execute();
+  EXPECT_EQ(q.field(0).toDecimal().units(), 9999999999999999LL);
+}
+
+TEST_F(FbClientTest, ErrorsKeepFirebirdCodes) {
+  Transaction tr(att);
+  tr.start();
+  Statement ins(tr, "insert into T (S) values (:S)");
+  ins.setParam("S", QString(21, QChar(u'Ж')));  // one character too long
+  try {
+    ins.execute();
+    FAIL() << "an overlong string was accepted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.hasCode(isc_arith_except) || e.hasCode(isc_string_truncation)) << e.text().toStdString();
+    EXPECT_NE(e.sqlCode(), 0);
+  }
+  // a failed statement does not end the transaction
+  EXPECT_TRUE(tr.isActive());
+  Statement ok(tr, "insert into T (S) values ('fits')");
+  EXPECT_NO_THROW(ok.execute());
+  EXPECT_THROW(Statement(tr, "select NO_SUCH_COLUMN from T"), Error);
+}
+
+TEST_F(FbClientTest, RollbackUndoesAndReadOnlyRefusesWrites) {
+  {
+    Transaction tr(att);
+    tr.start();
+    Statement(tr, "insert into T (I) values (7)").execute();
+    tr.rollback();
+  }
+  Transaction ro(att, true);
+  Statement count(ro, "select count(*) from T");
+  count.execute();
+  EXPECT_EQ(count.field(0).toInt(), 0);
+  EXPECT_THROW(Statement(ro, "insert into T (I) values (8)").execute(), Error);
+}
+
+TEST_F(FbClientTest, ConflictingUpdateFailsAtOnce) {
+  Transaction setup(att);
+  setup.start();
+  Statement(setup, "insert into T (I) values (1)").execute();
+  setup.commit();
+
+  Attachment other;
+  other.attach(db.params());
+  Transaction a(att), b(other);
+  a.start();
+  b.start();
+  Statement(a, "update T set S = 'a' where I = 1").execute();
+  try {
+    Statement(b, "update T set S = 'b' where I = 1").execute();
+    FAIL() << "the second update did not fail";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) || e.hasCode(isc_deadlock))
+        << e.text().toStdString();
+  }
+}
+
+TEST_F(FbClientTest, ProcedureCallerMapsNamesAndSendsNullForUnsetInputs) {
+  Transaction tr(att);
+  tr.start();
+  ProcedureCaller sp(tr);
+  sp.prepare("SP_I_U_SETTING");
+  // set out of order, and leave the date, time and char inputs unset
+  sp.set("IP_IGNORE_TYPE", 1);
+  sp.set("IP_PAR_TYPE", 1);
+  sp.set("IP_PAR_STR_VALUE", QStringLiteral("Склад №1"));
+  sp.set("IP_PAR_NAME", "Main_Store_ID");
+  sp.set("IP_PAR_INT_VALUE", 5);
+  sp.set("IP_PAR_FLT_VALUE", Decimal::fromUnits(10500, 4));
+  sp.execute();
+  sp.close();
+
+  sp.prepare("sp_get_setting");
+  sp.set("IP_PAR_NAME", "Main_Store_ID");
+  sp.set("IP_PAR_TYPE", 1);
+  sp.set("IP_IGNORE_TYPE", 1);
+  sp.execute();
+  EXPECT_EQ(sp.out("OP_PAR_STR_VALUE").toString(), QStringLiteral("Склад №1"));
+  EXPECT_EQ(sp.out("OP_PAR_INT_VALUE").toInt(), 5);
+  EXPECT_DOUBLE_EQ(sp.out("OP_PAR_FLT_VALUE").toDouble(), 1.05);
+  EXPECT_TRUE(sp.out("OP_PAR_CHAR_VALUE").isNull());
+  EXPECT_TRUE(sp.out("OP_PAR_DATE_VALUE").isNull());
+  EXPECT_THROW(sp.out("OP_NOTHING"), Error);
+  EXPECT_THROW(sp.set("IP_NOTHING", 1), Error);
+
+  // a second preparation starts with every input null again
+  sp.prepare("SP_GET_SETTING");
+  sp.set("IP_PAR_TYPE", 1);
+  sp.set("IP_IGNORE_TYPE", 1);
+  sp.execute();
+  EXPECT_TRUE(sp.out("OP_PAR_STR_VALUE").isNull());
+
+  EXPECT_THROW(sp.prepare("SP_NO_SUCH_PROCEDURE"), Error);
+}
+
+TEST_F(FbClientTest, ProcedureErrorCarriesTheExceptionCode) {
+  Transaction tr(att);
+  tr.start();
+  ProcedureCaller sp(tr);
+  sp.prepare("SP_GET_LAST_PERIOD");
+  sp.execute();
+  const int last = int(sp.out("OP_PER_ID").toInt());
+  sp.prepare("SP_INSERT_PERIOD");
+  sp.set("IP_PER_ID", last);  // already there
+  sp.set("IP_PER_SHOT_NAME", "12.2026");
+  sp.set("IP_PER_NAME", QStringLiteral("Декабрь 2026 г."));
+  sp.set("IP_PER_FIRST_DATE", QDate(2026, 12, 1));
+  sp.set("IP_PER_LAST_DATE", QDate(2026, 12, 31));
+  try {
+    sp.execute();
+    FAIL() << "a period was inserted twice";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.hasCode(isc_except)) << e.text().toStdString();
+  }
+}
+
+TEST(FbServerName, LocalPathsHaveNoServer) {
+  EXPECT_EQ(serverOf("/var/lib/x.fdb"), "");
+  EXPECT_EQ(serverOf("C:\\Base\\X.GDB"), "");
+  EXPECT_EQ(serverOf("127.0.0.1:/tmp/x.fdb"), "127.0.0.1");
+  EXPECT_EQ(serverOf("server:C:\\Base\\X.GDB"), "server");
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "support/ScriptedSeam.h"
+
+namespace tvx::test {
+
+int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
+  messages.push_back({caption, text, buttons});
+  if (!answers.empty()) {
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  return (buttons & mbYes) ? defaultAnswer : mrOk;
+}
+
+bool ScriptedSeam::editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) {
+  mainSettingsModes.push_back(mode);
+  mainSettingsShown.push_back(values);
+  if (mainSettingsDialogs.empty()) return false;
+  auto next = mainSettingsDialogs.front();
+  mainSettingsDialogs.pop_front();
+  if (!next) return false;
+  // As the real dialog: the save hook runs on Save; a failure is shown and the user then cancels.
+  if (hooks.save) {
+    const QString err = hooks.save(*next);
+    if (!err.isEmpty()) {
+      showMessage(QStringLiteral("Изменение основных настроек программы"), err, kMsgInfo);
+      return false;
+    }
+  }
+  values = *next;
+  return true;
+}
+
+bool ScriptedSeam::editSettings(int mode, DbSettingsValues& values, const SettingsLookups&) {
+  settingsModes.push_back(mode);
+  settingsShown.push_back(values);
+  if (settingsDialogs.empty()) return false;
+  auto next = settingsDialogs.front();
+  settingsDialogs.pop_front();
+  if (!next) return false;
+  values = *next;
+  return true;
+}
+
+int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int) {
+  periodListsShown.push_back(periods);
+  if (periodChoices.empty()) return 0;
+  const int c = periodChoices.front();
+  periodChoices.pop_front();
+  return c;
+}
+
+void ScriptedSeam::showLog(const QStringList& lines) { logs.push_back(lines); }
+void ScriptedSeam::showAbout() { ++aboutShown; }
+
+QStringList ScriptedSeam::texts() const {
+  QStringList out;
+  for (const auto& m : messages) out << m.text;
+  return out;
+}
+
+}  // namespace tvx::test

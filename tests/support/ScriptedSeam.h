@@ -1,0 +1,50 @@
+#pragma once
+// A seam for tests: answers questions from a script and records every message and dialog.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "data/Seam.h"
+
+namespace tvx::test {
+
+struct RecordedMessage {
+  QString caption;
+  QString text;
+  int buttons = 0;
+};
+
+class ScriptedSeam : public Seam {
+ public:
+  // Answers to questions and messages, taken in order; when the script is empty a question
+  // is answered with `defaultAnswer` and an information with mrOk.
+  std::deque<int> answers;
+  int defaultAnswer = mrNo;
+
+  // Dialog scripts: each entry is the values the "user" saves, or nullopt for Cancel.
+  std::deque<std::optional<MainSettingsValues>> mainSettingsDialogs;
+  std::deque<std::optional<DbSettingsValues>> settingsDialogs;
+  std::deque<int> periodChoices;  // PER_ID chosen, 0 = cancelled
+
+  // What happened.
+  std::vector<RecordedMessage> messages;
+  std::vector<int> mainSettingsModes, settingsModes;
+  std::vector<MainSettingsValues> mainSettingsShown;  // the values each dialog opened with
+  std::vector<DbSettingsValues> settingsShown;
+  std::vector<QVector<PeriodChoice>> periodListsShown;
+  std::vector<QStringList> logs;
+  int aboutShown = 0;
+
+  int showMessage(const QString& caption, const QString& text, int buttons) override;
+  bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
+  bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
+  int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
+  void showLog(const QStringList& lines) override;
+  void showAbout() override;
+
+  QStringList texts() const;  // texts of all recorded messages, in order
+};
+
+}  // namespace tvx::test
