@@ -1,0 +1,56 @@
+#include "app/WidgetSeam.h"
+
+#include <QApplication>
+
+#include "app/FrmAbout.h"
+#include "app/FrmDlg.h"
+#include "app/FrmEditMainSettings.h"
+#include "app/FrmEditSettings.h"
+#include "app/FrmLog.h"
+#include "app/FrmSelectPeriod.h"
+
+namespace tvx {
+
+WidgetSeam::WidgetSeam(QWidget* window) : window_(window) {}
+
+QWidget* WidgetSeam::owner() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (window_) return window_;
+  return QApplication::activeWindow();
+}
+
+int WidgetSeam::showMessage(const QString& caption, const QString& text, int buttons) {
+  return ShowMessageDlg(caption, text, buttons, owner());
+}
+
+bool WidgetSeam::editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) {
+  TEditMainSettingsFRM dlg(mode, values, hooks, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+bool WidgetSeam::editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) {
+  TEditSettingsFRM dlg(mode, values, lookups, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {
+  TSelectPeriodFRM dlg(periods, preselectedId, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return 0;
+  return dlg.selectedId();
+}
+
+void WidgetSeam::showLog(const QStringList& lines) {
+  TLogFRM dlg(lines, *this, owner());
+  dlg.exec();
+}
+
+void WidgetSeam::showAbout() {
+  TAboutFRM dlg(owner());
+  dlg.exec();
+}
+
+}  // namespace tvx

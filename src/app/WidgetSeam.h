@@ -1,0 +1,31 @@
+#pragma once
+// The program's seam: every message and dialog an operation asks for opens the real window.
+#include <QPointer>
+#include <QWidget>
+
+#include "data/Seam.h"
+
+namespace tvx {
+
+class WidgetSeam : public Seam {
+ public:
+  // Dialogs are owned by `window` (the main window once it exists); without one they belong
+  // to whichever window is active.
+  explicit WidgetSeam(QWidget* window = nullptr);
+
+  void setWindow(QWidget* window) { window_ = window; }
+
+  int showMessage(const QString& caption, const QString& text, int buttons) override;
+  bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
+  bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
+  int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
+  void showLog(const QStringList& lines) override;
+  void showAbout() override;
+
+ private:
+  QWidget* owner() const;
+
+  QPointer<QWidget> window_;
+};
+
+}  // namespace tvx

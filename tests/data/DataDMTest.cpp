@@ -1,0 +1,403 @@
+// The data module against a real database: connecting and its failures, Settings.ini, the office
+// settings, the reading rule, customer look-ups and periods.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "support/DmFixture.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+const QString kInit = QStringLiteral("Инициализация");
+
+class DataDMTest : public ::testing::Test, public DmFixture {};
+
+int countRows(const QString& db, const QString& sql) {
+  fb::Attachment att;
+  fb::ConnectParams p;
+  p.database = db;
+  p.user = "SYSDBA";
+  p.password = "masterkey";
+  att.attach(p);
+  fb::Transaction tr(att, true);
+  fb::Statement q(tr, sql);
+  q.execute();
+  return int(q.field(0).toInt());
+}
+
+TEST_F(DataDMTest, ConnectLoadsSettingsAndOpensLists) {
+  TDataDM& d = connectedDm();
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_FALSE(d.InitError);
+  EXPECT_EQ(d.CurOC, "TST01");
+  EXPECT_EQ(d.Settings.mainStoreId, "0000001");
+  EXPECT_EQ(d.Settings.markupSale.rescaled(4).units(), 12500);
+  EXPECT_EQ(d.Settings.markupRetail.rescaled(4).units(), 11000);
+  EXPECT_EQ(d.Settings.markupRegion.rescaled(4).units(), 10500);
+  EXPECT_EQ(d.Settings.deductInterest.rescaled(4).units(), 1300);
+  EXPECT_EQ(d.Settings.idLength, 7);
+  EXPECT_EQ(d.Settings.idLeadChar, QChar('0'));
+  EXPECT_EQ(d.CurSupplier, "0000001");
+  EXPECT_EQ(d.CurGrantee, "0000001");
+  EXPECT_TRUE(d.OneStoreMode && d.OneDistrMode && d.BonusFilter);
+  EXPECT_EQ(d.CurPage, 10);
+  EXPECT_EQ(d.CurPeriod, periods::codeOf(QDate::currentDate()));
+  EXPECT_TRUE(d.ibqrPeriods.isOpen());
+  EXPECT_EQ(d.ibqrPeriods.recordCount(), 12);
+  EXPECT_TRUE(d.ibqrCurrencies.locate("CUR_ID", 643));
+  EXPECT_TRUE(d.ibqrStoresID.isOpen() && d.ibqrDistrsID.isOpen() && d.ibqrCustsID.isOpen());
+  // the viewing transaction is read-only; the editing one is idle between operations
+  EXPECT_TRUE(d.ibtrForView.readOnly());
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+}
+
+// Each start-up failure shows exactly one message under "Инициализация" and leaves InitError set.
+struct ConnectFailure {
+  const char* name;
+  std::function<void(DmFixture&)> arrange;
+  QString text;
+};
+
+class ConnectFailureTest : public ::testing::TestWithParam<ConnectFailure>, public DmFixture {};
+
+TEST_P(ConnectFailureTest, ShowsItsMessageAndFails) {
+  GetParam().arrange(*this);
+  TDataDM& d = makeDm();
+  EXPECT_FALSE(d.Connect());
+  EXPECT_TRUE(d.InitError);
+  ASSERT_EQ(seam.messages.size(), 1u) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.messages[0].caption, kInit);
+  EXPECT_EQ(seam.messages[0].text, GetParam().text);
+  EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectFailureTest,
+    ::testing::Values(
+        ConnectFailure{"NoSettingsFileAndDialogCancelled",
+                       [](DmFixture& f) { f.seam.mainSettingsDialogs.push_back(std::nullopt); },
+                       "Файл с настройками не создан!"},
+        ConnectFailure{"SettingsFileUnreadable",
+                       [](DmFixture& f) { QDir(f.dataDir.path()).mkdir("Settings.ini"); },
+                       "Ошибка импортирования настроек!"},
+        ConnectFailure{"OperatorCodeTooLong",
+                       [](DmFixture& f) {
+                         f.writeSettingsIni("ABCDEFG");
+                         f.storeOfficeSettings();
+                       },
+                       "Ошибка импортирования настроек!"},
+        ConnectFailure{"DatabaseUnreachable",
+                       [](DmFixture& f) {
+                         f.writeSettingsIniText("DataBaseName=" + f.dataDir.path().toUtf8() +
+                                                "/missing.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=x\r\nCurOC=A\r\n");
+                       },
+                       "Ошибка связи с базой данных!"},
+        ConnectFailure{"AdditionalSettingsMissingAndDialogCancelled",
+                       [](DmFixture& f) {
+                         f.writeSettingsIni();
+                         f.seam.settingsDialogs.push_back(std::nullopt);
+                       },
+                       "Вы не указали дополнительные настройки!\rБез них нормальная работа программы не возможна."},
+        ConnectFailure{"NumberLengthAboveTen",
+                       [](DmFixture& f) {
+                         f.writeSettingsIni();
+                         f.storeOfficeSettings();
+                         execSql(f.db.path(), {"execute procedure SP_I_U_SETTING('ID_Length', 11, null, null, null, "
+                                               "null, null, 1, 1)"});
+                       },
+                       "Ошибка импортирования настроек!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataDMTest, SettingsFileKeysIgnoreCaseAndOrderAndMissingOperatorIsEmpty) {
+  storeOfficeSettings();
+  writeSettingsIniText("dbpassword=masterkey\r\nDATABASENAME=" + db.path().toUtf8() +
+                       "\r\nDataBaseName=/not/this/one.fdb\r\nDbLogin=SYSDBA\r\nOther=x=y\r\n");
+  TDataDM& d = makeDm();
+  ASSERT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(d.DataBaseName, db.path());  // the first matching line wins
+  EXPECT_EQ(d.CurOC, "");
+}
+
+TEST_F(DataDMTest, PortableInAnyCaseUsesTheDataFolder) {
+  TDataDM& d = makeDm();
+  d.DataBaseName = "PorTable";
+  EXPECT_EQ(d.databasePath(), d.DataDir + "/StoreData.gdb");
+  d.DataBaseName = "server:/srv/x.fdb";
+  EXPECT_EQ(d.databasePath(), "server:/srv/x.fdb");
+}
+
+TEST_F(DataDMTest, FirstRunWritesSettingsFileCreatesPortableDatabaseAndStoresOfficeSettings) {
+  seam.mainSettingsDialogs.push_back(MainSettingsValues{"portable", "SYSDBA", "quartzbox", "SJ9878"});
+  DbSettingsValues office;
+  office.mainStoreId = "0000001";
+  office.idLength = 5;
+  office.idLeadChar = QChar('9');
+  seam.settingsDialogs.push_back(office);
+
+  TDataDM& d = makeDm();
+  ASSERT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.mainSettingsModes, std::vector<int>{0});
+  EXPECT_EQ(seam.settingsModes, std::vector<int>{0});
+  // the additional-settings dialog opened with the first-run defaults
+  EXPECT_EQ(seam.settingsShown.at(0), DbSettingsValues());
+  EXPECT_TRUE(seam.messages.empty());
+
+  QFile ini(d.settingsFilePath());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ini.readAll(), QByteArray("DataBaseName=portable\r\nDBLogin=SYSDBA\r\nDBPassword=quartzbox\r\nCurOC=SJ9878\r\n"));
+  EXPECT_EQ(QFileInfo(ini).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  EXPECT_TRUE(QFileInfo::exists(d.DataDir + "/StoreData.gdb"));
+
+  // what was saved is what the next start reads
+  EXPECT_EQ(d.GetSettingStr("Main_Store_ID"), "0000001");
+  EXPECT_EQ(d.GetSettingInt("ID_Length"), 5);
+  EXPECT_EQ(d.GetSettingChar("ID_Lead_Char"), QChar('9'));
+  EXPECT_EQ(d.GetSettingFloat("Markup_Region").units(), 10500);
+  EXPECT_EQ(d.Settings, office);
+}
+
+TEST_F(DataDMTest, MainSettingsWriteFailureIsReportedAndNothingIsClaimed) {
+  TDataDM& d = makeDm();
+  // a folder in the way of the file makes the write fail
+  QDir(d.DataDir).mkdir("Settings.ini");
+  seam.mainSettingsDialogs.push_back(MainSettingsValues{"portable", "SYSDBA", "quartzbox", "SJ9878"});
+  EXPECT_FALSE(d.EditMainSettings(1));
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Не удалось записать файл с настройками!"));
+}
+
+TEST_F(DataDMTest, SettingReadersGiveTheirDefaultsWhenAbsentOrOdd) {
+  TDataDM& d = connectedDm();
+  EXPECT_EQ(d.GetSettingInt("No_Such"), 0);
+  EXPECT_EQ(d.GetSettingFloat("No_Such").units(), 0);
+  EXPECT_EQ(d.GetSettingStr("No_Such"), "");
+  EXPECT_TRUE(d.GetSettingChar("No_Such").isNull());
+  execSql(db.path(), {"execute procedure SP_I_U_SETTING('ID_Lead_Char', null, null, null, null, '00', null, 1, 1)"});
+  EXPECT_TRUE(d.GetSettingChar("ID_Lead_Char").isNull());  // two characters read as code 0
+  EXPECT_EQ(d.GetSettingFloat("Deduct_Interest").units(), 1300);
+
+  d.Disconnect();  // a failing call returns the default and shows nothing
+  EXPECT_EQ(d.GetSettingStr("Main_Store_ID"), "");
+  EXPECT_EQ(d.GetSettingInt("ID_Length"), 0);
+  EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(DataDMTest, SettingsAreWrittenAllOrNothing) {
+  TDataDM& d = connectedDm();
+  const DbSettingsValues before = d.Settings;
+  DbSettingsValues changed = before;
+  changed.mainStoreId = "0000002";
+  changed.markupSale = Decimal::fromUnits(20000, 4);
+  changed.deductInterest = Decimal::fromUnits(5000, 4);
+  changed.idLength = 8;
+
+  // Another workstation holds the deduction setting locked: the fifth write conflicts.
+  fb::Attachment other;
+  other.attach(db.params());
+  fb::Transaction lock(other);
+  lock.start();
+  fb::Statement(lock, "execute procedure SP_I_U_SETTING('Deduct_Interest', null, 0.5, null, null, null, null, 1, 1)").execute();
+
+  seam.settingsDialogs.push_back(changed);
+  EXPECT_FALSE(d.EditSettings(1));
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, "Изменение дополнительных настроек программы");
+  EXPECT_EQ(seam.messages[0].text,
+            "Произошла ошибка, изменения не сохранены!\rПерезагрузите программу и попробуйте заново.\r"
+            "Если ошибка повторится - обратитесь к разработчику.");
+  EXPECT_EQ(d.Settings, before);
+  lock.rollback();
+  EXPECT_EQ(d.GetSettingStr("Main_Store_ID"), "0000001");  // the first write was undone too
+  EXPECT_EQ(d.GetSettingFloat("Markup_Sale").units(), 12500);
+
+  seam.messages.clear();
+  seam.settingsDialogs.push_back(changed);
+  EXPECT_TRUE(d.EditSettings(1));
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_EQ(d.Settings, changed);
+  EXPECT_EQ(d.GetSettingStr("Main_Store_ID"), "0000002");
+  EXPECT_EQ(d.GetSettingInt("ID_Length"), 8);
+}
+
+TEST_F(DataDMTest, ReadingCallsJoinAnActiveTransactionAndNeverRollItBack) {
+  TDataDM& d = connectedDm();
+  addStore("0000001", "Склад на Ленина");
+  {
+    EditTransaction tr(d);
+    d.ibspWork->prepare("SP_INSERT_PERIOD");
+    d.ibspWork->set("IP_PER_ID", periods::codeOf(2090, 1));
+    d.ibspWork->set("IP_PER_SHOT_NAME", "01.2090");
+    d.ibspWork->set("IP_PER_NAME", "Январь 2090 г.");
+    d.ibspWork->set("IP_PER_FIRST_DATE", QDate(2090, 1, 1));
+    d.ibspWork->set("IP_PER_LAST_DATE", QDate(2090, 1, 31));
+    d.ibspWork->execute();
+    EXPECT_EQ(d.CustGetName("0000001"), "Склад на Ленина");
+    EXPECT_TRUE(d.ibtrForEdit.isActive());
+    // a failing look-up (a number too long for the column) gives its default...
+    EXPECT_EQ(d.CustGetName("123456789012345"), "");
+    // ...and leaves the operation's transaction and its work alone
+    EXPECT_TRUE(d.ibtrForEdit.isActive());
+    tr.commit();
+  }
+  EXPECT_EQ(countRows(db.path(), "select count(*) from PERIODS where PER_ID = 25081"), 1);
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+}
+
+TEST_F(DataDMTest, CustomerLookups) {
+  TDataDM& d = connectedDm();
+  addStore("0000001", "Склад на Ленина");
+  EXPECT_EQ(d.CustGetName("0000001"), "Склад на Ленина");
+  EXPECT_EQ(d.CustGetName("0000099"), "Данные отсутствуют");
+  EXPECT_TRUE(d.CustExists("0000001"));
+  EXPECT_FALSE(d.CustExists("0000099"));
+  EXPECT_FALSE(d.CustExists(""));           // an empty number never exists
+  EXPECT_FALSE(d.CustExists("0000001 "));   // exact comparison
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+}
+
+struct NormalizeCase {
+  int length;
+  QChar lead;
+  QString in, out;
+};
+class NormalizeIdTest : public ::testing::TestWithParam<NormalizeCase>, public DmFixture {};
+TEST_P(NormalizeIdTest, PadsToTheConfiguredLength) {
+  TDataDM& d = makeDm();
+  d.Settings.idLength = GetParam().length;
+  d.Settings.idLeadChar = GetParam().lead;
+  EXPECT_EQ(d.NormalizeID(GetParam().in), GetParam().out);
+}
+INSTANTIATE_TEST_SUITE_P(Table, NormalizeIdTest,
+                         ::testing::Values(NormalizeCase{7, '0', "123", "0000123"},
+                                           NormalizeCase{7, '0', "1234567", "1234567"},
+                                           NormalizeCase{7, '0', "123456789", "123456789"},
+                                           NormalizeCase{7, '0', "", "0000000"},
+                                           NormalizeCase{5, '9', "1", "99991"},
+                                           NormalizeCase{0, '0', "12", "12"},
+                                           NormalizeCase{7, QChar(), "123", "123"}));  // no lead character: no NULs
+
+TEST_F(DataDMTest, AddYearAfterDecemberStartsInJanuary) {
+  TDataDM& d = connectedDm();
+  const int year = QDate::currentDate().year();
+  const int last = periods::codeOf(year, 12);
+  ASSERT_EQ(d.GetLastPeriod(), last);
+  seam.answers = {mrYes};
+  EXPECT_TRUE(d.PeriodAddYear());
+  ASSERT_EQ(seam.messages.size(), 2u);
+  EXPECT_EQ(seam.messages[0].caption, "Добавление года в периоды");
+  EXPECT_EQ(seam.messages[0].text,
+            "Последний период: " + periods::longName(last) + "\rДобавить год в таблицу \"Периоды\"?");
+  EXPECT_EQ(seam.messages[0].buttons, kMsgQuestion);
+  EXPECT_EQ(seam.messages[1].text, "Один год успешно добавлен в таблицу \"Периоды\"!");
+  EXPECT_EQ(d.GetLastPeriod(), periods::codeOf(year + 1, 12));
+  // the list was re-opened: new names are known and the first new month follows December
+  EXPECT_EQ(d.ibqrPeriods.recordCount(), 24);
+  EXPECT_EQ(d.PeriodName(last + 1), periods::longName(periods::codeOf(year + 1, 1)));
+  EXPECT_EQ(d.PeriodName(last + 1, true), QString("01.%1").arg(year + 1));
+}
+
+TEST_F(DataDMTest, AddYearFromFebruaryEndsInALeapFebruary) {
+  writeSettingsIni();
+  storeOfficeSettings();
+  execSql(db.path(), {"delete from PERIODS",
+                      "insert into PERIODS values (24314, '02.2026', 'Февраль 2026 г.', '2026-02-01', '2026-02-28')"});
+  // February 2027 is the last period
+  execSql(db.path(), {"update PERIODS set PER_ID = 24326, PER_SHOT_NAME = '02.2027', PER_NAME = 'Февраль 2027 г.'"});
+  TDataDM& d = makeDm();
+  ASSERT_TRUE(d.Connect());
+  seam.answers = {mrYes};
+  ASSERT_TRUE(d.PeriodAddYear());
+  fb::Attachment att;
+  att.attach(db.params());
+  fb::Transaction tr(att, true);
+  fb::Statement q(tr, "select PER_ID, PER_SHOT_NAME, PER_LAST_DATE from PERIODS where PER_ID > 24326 order by PER_ID");
+  q.open();
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.field(1).toString(), "03.2027");
+  int n = 1;
+  while (q.next()) ++n;
+  EXPECT_EQ(n, 12);
+  fb::Statement feb(tr, "select PER_LAST_DATE from PERIODS where PER_ID = 24338");
+  feb.execute();
+  EXPECT_EQ(feb.field(0).toDate(), QDate(2028, 2, 29));
+}
+
+TEST_F(DataDMTest, AddYearRefusedOrFailingAddsNothingAndSaysNothing) {
+  TDataDM& d = connectedDm();
+  const int year = QDate::currentDate().year();
+  // answered No
+  seam.answers = {mrNo};
+  EXPECT_FALSE(d.PeriodAddYear());
+  // closed by the close box
+  seam.answers = {mrCancel};
+  EXPECT_FALSE(d.PeriodAddYear());
+  EXPECT_EQ(seam.messages.size(), 2u);
+  // Another workstation is adding June of next year at this moment: the sixth insert conflicts,
+  // and the whole year is rolled back, silently.
+  fb::Attachment other;
+  other.attach(db.params());
+  fb::Transaction busy(other);
+  busy.start();
+  fb::Statement ins(busy, "insert into PERIODS values (:ID, 'x', 'x', null, null)");
+  ins.setParam("ID", periods::codeOf(year + 1, 6));
+  ins.execute();
+  seam.messages.clear();
+  seam.answers = {mrYes};
+  EXPECT_FALSE(d.PeriodAddYear());
+  EXPECT_EQ(seam.messages.size(), 1u);  // only the question
+  busy.rollback();
+  EXPECT_EQ(countRows(db.path(), "select count(*) from PERIODS"), 12);
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+}
+
+TEST_F(DataDMTest, AddYearOnAnEmptyTableAddsNothing) {
+  writeSettingsIni();
+  storeOfficeSettings();
+  execSql(db.path(), {"delete from PERIODS"});
+  TDataDM& d = makeDm();
+  ASSERT_TRUE(d.Connect());
+  EXPECT_EQ(d.GetLastPeriod(), 0);
+  seam.answers = {mrYes};
+  EXPECT_FALSE(d.PeriodAddYear());
+  EXPECT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(countRows(db.path(), "select count(*) from PERIODS"), 0);
+}
+
+TEST_F(DataDMTest, SelectPeriodOffersEveryPeriodAndRollsBackOnlyWhatItStarted) {
+  TDataDM& d = connectedDm();
+  seam.periodChoices = {periods::codeOf(QDate::currentDate().year(), 3)};
+  EXPECT_EQ(d.SelectPeriod(), periods::codeOf(QDate::currentDate().year(), 3));
+  ASSERT_EQ(seam.periodListsShown.size(), 1u);
+  const auto& list = seam.periodListsShown[0];
+  ASSERT_EQ(list.size(), 12);
+  EXPECT_EQ(list[0].name, periods::longName(list[0].id));
+  EXPECT_LT(list[0].id, list[11].id);
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+
+  // called inside an operation, the operation's transaction survives
+  EditTransaction tr(d);
+  seam.periodChoices = {0};
+  EXPECT_EQ(d.SelectPeriod(), 0);
+  EXPECT_TRUE(d.ibtrForEdit.isActive());
+}
+
+TEST_F(DataDMTest, PeriodsRefreshPositionsOnTheCodeOrTheFirstRow) {
+  TDataDM& d = connectedDm();
+  const int year = QDate::currentDate().year();
+  d.PeriodsRefresh(periods::codeOf(year, 5));
+  EXPECT_EQ(d.ibqrPeriods.field("PER_ID").toInt(), periods::codeOf(year, 5));
+  d.PeriodsRefresh(0);  // the current row
+  EXPECT_EQ(d.ibqrPeriods.field("PER_ID").toInt(), periods::codeOf(year, 5));
+  d.PeriodsRefresh(12);  // absent
+  EXPECT_EQ(d.ibqrPeriods.field("PER_ID").toInt(), periods::codeOf(year, 1));
+  EXPECT_EQ(d.PeriodName(12), "");
+}
+
+}  // namespace
