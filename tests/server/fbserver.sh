@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts (or stops) a Firebird server on 127.0.0.1:3050 for the server tests.
 #   fbserver.sh start DIR   - starts fbguard as the firebird user unless a server already listens;
-#                             DIR receives the SYSDBA password and a folder the server may write
+#                             DIR receives the SYSDBA password (DIR/password) and the name of
+#                             a folder the server may write (DIR/dbdir)
 #   fbserver.sh stop DIR    - stops the server this script started (if any)
 set -eu
 cmd=$1
@@ -16,9 +17,12 @@ listening() {
 
 case "$cmd" in
 start)
-  mkdir -p "$dir/db"
-  chown firebird:firebird "$dir/db"
-  chmod 0770 "$dir/db"
+  mkdir -p "$dir"
+  # a folder the server can reach whatever the build folder's permissions are
+  dbdir=$(mktemp -d /tmp/tovarix-fbserver.XXXXXX)
+  chown firebird:firebird "$dbdir"
+  chmod 0770 "$dbdir"
+  printf '%s' "$dbdir" > "$dir/dbdir"
   # the password the package generated for SYSDBA
   . /etc/firebird/3.0/SYSDBA.password
   printf '%s' "$ISC_PASSWORD" > "$dir/password"
@@ -52,6 +56,9 @@ stop)
     # fbguard stops its server child when it ends
     for i in $(seq 1 50); do listening || break; sleep 0.1; done
   fi
-  rm -rf "$dir/db"
+  if [ -f "$dir/dbdir" ]; then
+    rm -rf "$(cat "$dir/dbdir")"
+    rm -f "$dir/dbdir"
+  fi
   ;;
 esac

@@ -1,0 +1,95 @@
+// Against a Firebird server on 127.0.0.1 (started by the test fixture): the program creates a
+// database there from its scripts, and the data module connects to it over the network.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/ScriptedSeam.h"
+#include "data/DataDM.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+
+namespace {
+
+QString readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString dir = qEnvironmentVariable("TOVARIX_FB_SERVER_DIR");
+    ASSERT_FALSE(dir.isEmpty()) << "run through CTest, which starts the server";
+    password = readFile(dir + "/password");
+    dbDir = readFile(dir + "/dbdir");
+    ASSERT_FALSE(password.isEmpty());
+    ASSERT_FALSE(dbDir.isEmpty());
+    bin = qEnvironmentVariable("TOVARIX_BIN");
+  }
+  int runProgram(const QStringList& args, QString* err = nullptr) {
+    QProcess p;
+    p.start(bin, args);
+    p.waitForFinished(120000);
+    if (err) *err = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+  QString password, dbDir, bin;
+};
+
+TEST_F(ServerTest, CreateDatabaseOnTheServerAndWorkWithIt) {
+  const QString name = "127.0.0.1:" + dbDir + "/store.fdb";
+  QString err;
+  ASSERT_EQ(runProgram({"--create-database", name, "--user", "SYSDBA", "--password", password}, &err), 0)
+      << err.toStdString();
+  // a second creation of the same database is refused with a message
+  EXPECT_NE(runProgram({"--create-database", name, "--user", "SYSDBA", "--password", password}, &err), 0);
+  EXPECT_TRUE(err.contains("cannot create the database")) << err.toStdString();
+
+  QTemporaryDir data;
+  {
+    QFile ini(data.filePath("Settings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("DataBaseName=" + name + "\r\nDBLogin=SYSDBA\r\nDBPassword=" + password + "\r\nCurOC=SRV\r\n").toUtf8());
+  }
+  test::ScriptedSeam seam;
+  DbSettingsValues office;
+  office.mainStoreId = "0000001";
+  seam.settingsDialogs.push_back(office);
+  {
+    TDataDM dm(seam, data.path(), data.path());
+    ASSERT_TRUE(dm.Connect()) << seam.texts().join(" | ").toStdString();
+    EXPECT_EQ(dm.ibqrPeriods.recordCount(), 12);
+    EXPECT_EQ(dm.GetSettingStr("Main_Store_ID"), "0000001");
+    seam.answers = {mrYes};
+    EXPECT_TRUE(dm.PeriodAddYear());
+    EXPECT_EQ(dm.GetLastPeriod(), periods::codeOf(QDate::currentDate().year() + 1, 12));
+  }
+  // the next start finds everything configured
+  seam.messages.clear();
+  TDataDM again(seam, data.path(), data.path());
+  ASSERT_TRUE(again.Connect());
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_EQ(again.ibqrPeriods.recordCount(), 24);
+}
+
+TEST_F(ServerTest, WrongPasswordIsAConnectionError) {
+  const QString name = "127.0.0.1:" + dbDir + "/refused.fdb";
+  EXPECT_NE(runProgram({"--create-database", name, "--user", "SYSDBA", "--password", "not-" + password}), 0);
+  QTemporaryDir data;
+  QFile ini(data.filePath("Settings.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(("DataBaseName=127.0.0.1:" + dbDir + "/store.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=wrong\r\n").toUtf8());
+  ini.close();
+  test::ScriptedSeam seam;
+  TDataDM dm(seam, data.path(), data.path());
+  EXPECT_FALSE(dm.Connect());
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+}
+
+}  // namespace
