@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "util/DbNameParts.h"
+#include "app/DialogParts.h"
 #include "util/IdValidator.h"
 
 namespace tvx {
@@ -33,13 +34,6 @@ QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& text) 
   auto* r = new QRadioButton(text, parent);
   r->setObjectName(QLatin1String(name));
   return r;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
@@ -71,8 +65,8 @@ TEditMainSettingsFRM::TEditMainSettingsFRM(int mode, const MainSettingsValues& v
   edtDBPassword = makeEdit(this, "edtDBPassword");  // plain text, as stored in Settings.ini
   edtOC = makeEdit(this, "edtOC", QStringLiteral("Код оператора"));
   edtOC->setMaxLength(kOperatorLength);
-  jsbSave = makeButton(this, "jsbSave", QStringLiteral("Сохранить"));
-  jsbCancel = makeButton(this, "jsbCancel", QStringLiteral("Отмена"));
+  jsbSave = makeDialogButton(this, "jsbSave", QStringLiteral("Сохранить"));
+  jsbCancel = makeDialogButton(this, "jsbCancel", QStringLiteral("Отмена"));
 
   m_kind = new QButtonGroup(this);
   m_kind->setObjectName(QStringLiteral("bgrDatabaseKind"));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DialogParts.h"
 #include "util/IdValidator.h"
 
 namespace tvx {
@@ -42,13 +43,6 @@ Decimal decimalOf(const QDoubleSpinBox* s) {
   double scaled = s->value();
   for (int i = 0; i < kScale; ++i) scaled *= 10.0;
   return Decimal::fromUnits(static_cast<qint64>(std::llround(scaled)), kScale);
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
@@ -89,8 +83,8 @@ TEditSettingsFRM::TEditSettingsFRM(int mode, const DbSettingsValues& v, const Se
   // Code 0 stands for "no lead character": the field stays empty and Save asks for one.
   edtIDLeadChar->setText(v.idLeadChar.isNull() ? QString() : QString(v.idLeadChar));
 
-  jsbSave = makeButton(this, "jsbSave", QStringLiteral("Сохранить"));
-  jsbCancel = makeButton(this, "jsbCancel", QStringLiteral("Отмена"));
+  jsbSave = makeDialogButton(this, "jsbSave", QStringLiteral("Сохранить"));
+  jsbCancel = makeDialogButton(this, "jsbCancel", QStringLiteral("Отмена"));
 
   auto* grid = new QGridLayout;
   const auto addField = [&](int row, int column, const QString& caption, QWidget* w, int span = 1) {

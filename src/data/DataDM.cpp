@@ -340,6 +340,16 @@ QString TDataDM::NormalizeID(const QString& id) const {
   return s;
 }
 
+QString TDataDM::CurrencyName(const fb::Value& curId) {
+  if (curId.isNull() || !ibqrCurrencies.isOpen()) return QString();
+  const int n = ibqrCurrencies.recordCount();
+  const int col = ibqrCurrencies.fieldIndex(QStringLiteral("CUR_ID"));
+  for (int r = 0; r < n; ++r)
+    if (ibqrCurrencies.value(r, col).toInt() == curId.toInt())
+      return ibqrCurrencies.value(r, QStringLiteral("CUR_NAME")).toString();
+  return QString();
+}
+
 // ------------------------------------------------------------------ connect
 
 bool TDataDM::Connect() {

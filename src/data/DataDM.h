@@ -53,6 +53,9 @@ class TDataDM : public QObject {
   bool CustExists(const QString& id);
   QString NormalizeID(const QString& id) const;
 
+  // ---- display of codes kept in open lists
+  QString CurrencyName(const fb::Value& curId);  // CUR_NAME from the currency list; empty when none
+
   // ---- periods
   void PeriodsRefresh(int code);
   QString PeriodName(int code, bool shortName = false) const;

@@ -16,32 +16,16 @@
 
 #include "app/FrmEditMainSettings.h"
 #include "support/ScriptedSeam.h"
+#include "support/WidgetTestUtil.h"
 
 using namespace tvx;
 using tvx::test::ScriptedSeam;
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using namespace tvx::test;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Изменение основных настроек программы");
 
-template <class T>
-T* child(const QWidget& w, const char* name) {
-  T* c = w.findChild<T*>(QLatin1String(name));
-  if (!c) throw std::runtime_error(std::string("no control ") + name);
-  return c;
-}
-
-QLineEdit* edit(const QWidget& w, const char* name) { return child<QLineEdit>(w, name); }
-void click(const QWidget& w, const char* name) { child<QAbstractButton>(w, name)->click(); }
-
-// Focus moves (and focus-out events) need the window to be the active one.
-void showActive(QWidget& w) {
-  w.show();
-  w.activateWindow();
-  QApplication::processEvents();
-}
 
 QString checkedKind(const QWidget& w) {
   for (const char* n : {"rdbnPortable", "rdbnLocalDatabase", "rdbnRemoteDatabase"})

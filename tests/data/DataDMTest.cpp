@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "support/DmFixture.h"
 #include "util/PeriodCodes.h"
@@ -113,6 +114,44 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Ошибка импортирования настроек!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataDMTest, SettingsReadErrorAtStartIsAConnectionErrorNotAFirstRun) {
+  writeSettingsIni();
+  storeOfficeSettings();
+  // the settings procedure fails on the server
+  execSql(db.path(), {"create or alter procedure SP_GET_SETTING (IP_PAR_NAME varchar(50), IP_PAR_TYPE integer, "
+                      "IP_IGNORE_TYPE integer) returns (OP_PAR_INT_VALUE integer, OP_PAR_FLT_VALUE double precision, "
+                      "OP_PAR_DATE_VALUE date, OP_PAR_TIME_VALUE time, OP_PAR_CHAR_VALUE varchar(10), "
+                      "OP_PAR_STR_VALUE varchar(500)) as begin OP_PAR_INT_VALUE = 1 / 0; suspend; end"});
+  TDataDM& d = makeDm();
+  EXPECT_FALSE(d.Connect());
+  EXPECT_TRUE(seam.settingsModes.empty());  // the office's settings were not offered for overwriting
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+}
+
+TEST_F(DataDMTest, CurrencyNamesComeFromTheOpenList) {
+  TDataDM& d = connectedDm();
+  EXPECT_EQ(d.CurrencyName(643), "Российский рубль");
+  EXPECT_EQ(d.CurrencyName(840), "");
+  EXPECT_EQ(d.CurrencyName(fb::Value()), "");
+}
+
+TEST(DataFolder, OverrideThenProgramFolderThenUserFolder) {
+  QTemporaryDir tmp;
+  EXPECT_EQ(chooseDataDir(tmp.path(), tmp.path() + "/mine"), tmp.path() + "/mine");
+  EXPECT_TRUE(QFileInfo(tmp.path() + "/mine").isDir());
+  EXPECT_EQ(chooseDataDir(tmp.path(), ""), tmp.path() + "/Data");
+  // a program folder where no Data folder can be made
+  QFile blocker(tmp.path() + "/prog");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (tmp.path() + "/xdg").toUtf8());
+  EXPECT_EQ(chooseDataDir(tmp.path() + "/prog", ""), tmp.path() + "/xdg/Tovarix/Data");
+  if (oldXdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg);
+}
 
 TEST_F(DataDMTest, SettingsFileKeysIgnoreCaseAndOrderAndMissingOperatorIsEmpty) {
   storeOfficeSettings();

@@ -190,35 +190,22 @@ std::vector<unsigned char> makeDpb(const ConnectParams& p, bool create, int page
 }
 }  // namespace
 
-void Attachment::attach(const ConnectParams& params) {
-  detach();
-  params_ = params;
-  utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-  const auto dpb = makeDpb(params, false, 0);
-  att_ = guarded([&](ThrowStatusWrapper* st) {
-    IProvider* prov = master()->getDispatcher();
-    IAttachment* a = nullptr;
-    try {
-      a = prov->attachDatabase(st, params.database.toLocal8Bit().constData(), unsigned(dpb.size()), dpb.data());
-    } catch (...) {
-      prov->release();
-      throw;
-    }
-    prov->release();
-    return a;
-  });
-}
+void Attachment::attach(const ConnectParams& params) { open(params, false, 0); }
 
-void Attachment::create(const ConnectParams& params, int pageSize) {
+void Attachment::create(const ConnectParams& params, int pageSize) { open(params, true, pageSize); }
+
+void Attachment::open(const ConnectParams& params, bool create, int pageSize) {
   detach();
   params_ = params;
   utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-  const auto dpb = makeDpb(params, true, pageSize);
+  const auto dpb = makeDpb(params, create, pageSize);
+  const QByteArray name = params.database.toLocal8Bit();
   att_ = guarded([&](ThrowStatusWrapper* st) {
     IProvider* prov = master()->getDispatcher();
     IAttachment* a = nullptr;
     try {
-      a = prov->createDatabase(st, params.database.toLocal8Bit().constData(), unsigned(dpb.size()), dpb.data());
+      a = create ? prov->createDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data())
+                 : prov->attachDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
     } catch (...) {
       prov->release();
       throw;

@@ -109,6 +109,7 @@ class Attachment {
   Firebird::IAttachment* raw() const { return att_; }
 
  private:
+  void open(const ConnectParams& params, bool create, int pageSize);
   Firebird::IAttachment* att_ = nullptr;
   ConnectParams params_;
   bool utf8_ = false;

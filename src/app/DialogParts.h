@@ -1,0 +1,14 @@
+#pragma once
+// Small pieces shared by the program's dialogs.
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+namespace tvx {
+
+// A dialog button named for its control; it never becomes the default button by itself, so
+// Enter keeps moving between the fields.
+QPushButton* makeDialogButton(QWidget* parent, const char* name, const QString& text);
+
+}  // namespace tvx
