@@ -101,11 +101,7 @@ TDataDM::TDataDM(Seam& seam, const QString& programDir, const QString& dataDirOv
   CaptionFontColor = bgr(0xFFFFFF);
   CaptionShadowColor = bgr(0x9BC26B);
 
-  ibqrPeriods.setKeyFields({QStringLiteral("PER_ID")});
-  ibqrCurrencies.setKeyFields({QStringLiteral("CUR_ID")});
-  ibqrStoresID.setKeyFields({QStringLiteral("STORE_ID")});
-  ibqrDistrsID.setKeyFields({QStringLiteral("DISTR_ID")});
-  ibqrCustsID.setKeyFields({QStringLiteral("CUST_ID")});
+  setUpLists();
 }
 
 TDataDM::~TDataDM() { Disconnect(); }
@@ -405,23 +401,30 @@ bool TDataDM::Connect() {
 }
 
 void TDataDM::openLists() {
-  ibqrPeriods.setSql(QStringLiteral(
-      "select PER_ID, PER_SHOT_NAME, PER_NAME, PER_FIRST_DATE, PER_LAST_DATE from PERIODS order by PER_ID"));
   ibqrPeriods.open();
   rebuildPeriodNames();
-  ibqrCurrencies.setSql(QStringLiteral("select CUR_ID, CUR_NAME from CURRENCIES order by CUR_ID"));
   ibqrCurrencies.open();
-  ibqrStoresID.setSql(QStringLiteral("select STORE_ID from STORES order by STORE_ID"));
   ibqrStoresID.open();
-  ibqrDistrsID.setSql(QStringLiteral("select DISTR_ID from DISTRIBUTORS order by DISTR_ID"));
   ibqrDistrsID.open();
-  ibqrCustsID.setSql(QStringLiteral("select CUST_ID, CUST_IS from CUSTOMERS order by CUST_ID"));
   ibqrCustsID.open();
+  // the details and the pages' lists follow the current rows
+  StoreRefresh();
+  DistrRefresh();
+  CustRefresh();
+  OrdersRefresh();
+  FinRefresh();
+  PayupRefresh();
+  BonusRefresh();
+  PriceCategoryRefresh();
+  SerieRefresh();
 }
 
 void TDataDM::Disconnect() {
   // lists first, then the editing and the viewing connection
-  for (ListDataSet* l : {&ibqrDistrsID, &ibqrStoresID, &ibqrCustsID, &ibqrCurrencies, &ibqrPeriods}) l->setSql(l->sql());
+  for (ListDataSet* l : {&ibqrGoods, &ibqrPrices, &ibqrSeries, &ibqrPC, &ibqrPayups, &ibqrFinances, &ibqrItems,
+                         &ibqrOrders, &ibqrBonuses, &ibqrDistrs, &ibqrDistrsID, &ibqrStores, &ibqrStoresID,
+                         &ibqrCustsID, &ibqrCurrencies, &ibqrPeriods})
+    l->setSql(l->sql());  // closes it and forgets the prepared statement
   ibspWork.reset();
   ibtrForEdit.rollback();
   ibdbForEdit.detach();

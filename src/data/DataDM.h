@@ -11,6 +11,7 @@
 
 #include "data/CodeTables.h"
 #include "data/ListDataSet.h"
+#include "data/ListModel.h"
 #include "data/Seam.h"
 #include "data/fb/Fb.h"
 
@@ -55,6 +56,52 @@ class TDataDM : public QObject {
 
   // ---- display of codes kept in open lists
   QString CurrencyName(const fb::Value& curId);  // CUR_NAME from the currency list; empty when none
+  QString PriceCategoryName(const fb::Value& pcId) const;  // "Данные отсутствуют" when absent, empty for null
+  DisplayContext displayContext();
+
+  // ---- participants: lists, navigation and the following of current rows
+  int CustGetType(const QString& id);  // -1 when it cannot be read
+  void StoreRefresh(const QString& id = QString());
+  bool StoreLocate(const QString& id);
+  bool StoreSelected(const QString& id);
+  QString StoreFirst();
+  QString StorePrior();
+  QString StoreNext();
+  QString StoreLast();
+  void SetOneStoreMode(bool on);
+  QString CurrentStoreId() const;
+  void DistrRefresh(const QString& id = QString());
+  bool DistrLocate(const QString& id);
+  bool DistrSelected(const QString& id);
+  QString DistrFirst();
+  QString DistrPrior();
+  QString DistrNext();
+  QString DistrLast();
+  QString CurrentDistrId() const;
+  void CustRefresh(const QString& id = QString());
+  bool CustLocate(const QString& id);
+  bool CustSelected(const QString& id);
+  QString CustFirst();
+  QString CustPrior();
+  QString CustNext();
+  QString CustLast();
+  QString CurrentCustId() const;
+  // Every store with its name, in number order (one statement).
+  QVector<QPair<QString, QString>> StoresWithNames();
+
+  // ---- the lists of the other pages
+  void OrdersRefresh(int orderId = 0);
+  void ItemsRefresh();
+  void FinRefresh(int finId = 0);
+  void PayupRefresh(int puId = 0);
+  void BonusRefresh();
+  bool BonusShowAll = true;  // all bonuses of the period (true) or the current customer's
+  void PriceCategoryRefresh(int pcId = 0);
+  void PricesRefresh();
+  Decimal PriceLookup(int article, int category) const;
+  void SerieRefresh(int serieId = 0);
+  void GoodRefresh(int article = 0);
+  QVector<QPair<int, QString>> PriceCategories() const;  // id and name, in id order
 
   // ---- periods
   void PeriodsRefresh(int code);
@@ -89,6 +136,17 @@ class TDataDM : public QObject {
   ListDataSet ibqrStoresID{QStringLiteral("store numbers"), ibtrForView};
   ListDataSet ibqrDistrsID{QStringLiteral("distributor numbers"), ibtrForView};
   ListDataSet ibqrCustsID{QStringLiteral("customer numbers"), ibtrForView};
+  ListDataSet ibqrStores{QStringLiteral("stores"), ibtrForView};
+  ListDataSet ibqrDistrs{QStringLiteral("distributors"), ibtrForView};
+  ListDataSet ibqrOrders{QStringLiteral("orders"), ibtrForView};
+  ListDataSet ibqrItems{QStringLiteral("order lines"), ibtrForView};
+  ListDataSet ibqrFinances{QStringLiteral("finances"), ibtrForView};
+  ListDataSet ibqrPayups{QStringLiteral("payups"), ibtrForView};
+  ListDataSet ibqrBonuses{QStringLiteral("bonuses"), ibtrForView};
+  ListDataSet ibqrPC{QStringLiteral("price categories"), ibtrForView};
+  ListDataSet ibqrPrices{QStringLiteral("prices"), ibtrForView};
+  ListDataSet ibqrSeries{QStringLiteral("series"), ibtrForView};
+  ListDataSet ibqrGoods{QStringLiteral("goods"), ibtrForView};
 
   // Runs `f` under the reading rule: joins an active editing transaction, otherwise starts one and
   // commits it; on an error rolls back only what it started and returns `def`.
@@ -97,6 +155,7 @@ class TDataDM : public QObject {
 
  signals:
   void periodsChanged();
+  void priceCategoriesChanged();  // the goods list's price columns changed
 
  private:
   // Reads one setting's outputs; throws on a database error.
@@ -107,8 +166,19 @@ class TDataDM : public QObject {
   void openLists();
   void rebuildPeriodNames();
 
+  void setUpLists();
+  void followStore();
+  void followStoreDetails();
+  void followCustomer();
+  void openBonuses(int mode, int period, const QString& id);
+  template <class F>
+  void swallow(F&& f) noexcept;
+
   Seam& seam_;
   QHash<int, QPair<QString, QString>> periodNames_;  // code -> short and long name
+  QHash<qint64, Decimal> priceCache_;                // (article << 32 | category) -> price
+  QHash<qint64, QString> pcNames_;                   // category -> name
+  bool suppressStoreFollow_ = false;
 };
 
 template <class T, class F>

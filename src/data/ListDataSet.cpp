@@ -26,29 +26,56 @@ void ListDataSet::setParam(const QString& name, const fb::Value& v) {
   params_.append({name, v});
 }
 
+fb::Value ListDataSet::param(const QString& name) const {
+  for (const auto& p : params_)
+    if (p.first.compare(name, Qt::CaseInsensitive) == 0) return p.second;
+  return {};
+}
+
+void ListDataSet::addComputedField(const QString& name, Compute compute) {
+  computed_.append({name.toUpper(), std::move(compute)});
+}
+
+void ListDataSet::clearComputedFields() { computed_.clear(); }
+
 void ListDataSet::open() {
-  if (open_) close();
+  emit aboutToReset();
+  if (stmt_) stmt_->close();
+  rows_.clear();
+  open_ = false;
   if (!stmt_) stmt_ = std::make_unique<fb::Statement>(tr_, sql_);
   for (const auto& p : params_)
     if (stmt_->hasParam(p.first)) stmt_->setParam(p.first, p.second);
-  stmt_->open();
+  if (beforeOpen_) beforeOpen_();
+  try {
+    stmt_->open();
+  } catch (...) {
+    done_ = true;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    emit reopened();
+    throw;
+  }
   fields_ = stmt_->fieldNames();
-  rows_.clear();
+  for (const auto& c : computed_) fields_ << c.first;
   done_ = false;
   open_ = true;
-  fetchMore(kFetchBatch);
+  fetchRows(kFetchBatch, false);
   cur_ = -1;
-  setCur(rows_.isEmpty() ? -1 : 0, true);
+  bof_ = eof_ = rows_.isEmpty();
   emit reopened();
+  setCur(rows_.isEmpty() ? -1 : 0, true);
 }
 
 void ListDataSet::close() {
+  emit aboutToReset();
   if (stmt_) stmt_->close();
   rows_.clear();
   open_ = false;
   done_ = true;
   cur_ = -1;
   bof_ = eof_ = true;
+  emit reopened();
 }
 
 void ListDataSet::refresh() {
@@ -71,19 +98,27 @@ void ListDataSet::refresh() {
   }
 }
 
-bool ListDataSet::fetchMore(int count) {
+bool ListDataSet::fetchMore(int count) { return fetchRows(count, true); }
+
+bool ListDataSet::fetchRows(int count, bool announce) {
   if (!open_ || done_) return false;
-  int got = 0;
-  while (got < count) {
+  QVector<QVector<fb::Value>> batch;
+  while (batch.size() < count) {
     if (!stmt_->next()) {
       done_ = true;
       stmt_->close();
       break;
     }
-    rows_.append(stmt_->row());
-    ++got;
+    QVector<fb::Value> row = stmt_->row();
+    for (const auto& c : computed_) row.append(c.second(*this, row));
+    batch.append(std::move(row));
   }
-  return got > 0;
+  if (batch.isEmpty()) return false;
+  const int first = int(rows_.size());
+  if (announce) emit aboutToAppend(first, first + int(batch.size()) - 1);
+  rows_ += batch;
+  if (announce) emit appended();
+  return true;
 }
 
 void ListDataSet::fetchAll() {
@@ -108,7 +143,7 @@ void ListDataSet::setCur(int row, bool force) {
     if (row == rows_.size() - 1 && !done_) fetchMore(kFetchBatch);
     eof_ = done_ && row == rows_.size() - 1;
   }
-  if (changed) emit currentChanged(cur_);
+  if (changed && notify_) emit currentChanged(cur_);
 }
 
 bool ListDataSet::setCurrent(int row) {

@@ -24,6 +24,19 @@ class ListDataSet : public QObject {
   // Fields whose values identify a row; used to keep the position across a re-open.
   void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
   void setParam(const QString& name, const fb::Value& v);
+  fb::Value param(const QString& name) const;
+
+  // A field computed on the client from the row's other fields, once for each fetched row (so a
+  // computed value is cached for as long as the list stays open). Appended after the SQL fields.
+  using Compute = std::function<fb::Value(const ListDataSet& ds, const QVector<fb::Value>& row)>;
+  void addComputedField(const QString& name, Compute compute);
+  void clearComputedFields();
+  // Called at every open, before the first row is fetched (to build look-up caches).
+  void setBeforeOpen(std::function<void()> f) { beforeOpen_ = std::move(f); }
+
+  // While disabled, moving the current row emits no currentChanged (the caller re-syncs after).
+  void setNotify(bool on) { notify_ = on; }
+  bool notify() const { return notify_; }
 
   void open();
   void close();
@@ -60,10 +73,14 @@ class ListDataSet : public QObject {
 
  signals:
   void currentChanged(int row);
-  void reopened();
+  void aboutToReset();   // the rows are about to be replaced (open, close)
+  void reopened();       // rows replaced; the current row is set
+  void aboutToAppend(int first, int last);
+  void appended();
 
  private:
   void fetchAll();
+  bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;
   void setCur(int row, bool force = false);
 
@@ -72,6 +89,9 @@ class ListDataSet : public QObject {
   QString sql_;
   QStringList keyFields_;
   QVector<QPair<QString, fb::Value>> params_;
+  QVector<QPair<QString, Compute>> computed_;
+  std::function<void()> beforeOpen_;
+  bool notify_ = true;
   std::unique_ptr<fb::Statement> stmt_;
   QStringList fields_;
   QVector<QVector<fb::Value>> rows_;

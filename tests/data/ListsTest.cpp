@@ -1,0 +1,248 @@
+// The data module's lists on a small office: the list data set itself, the columns computed on
+// the server, and how the lists follow the current store, distributor, customer and order.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "data/ListModel.h"
+#include "support/DmFixture.h"
+#include "support/SampleData.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+class ListsTest : public ::testing::Test, public DmFixture {
+ protected:
+  TDataDM& office() {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+    TDataDM& d = makeDm();
+    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+    return d;
+  }
+};
+
+TEST_F(ListsTest, DataSetMovesLocatesAndKeepsItsRowOnReopen) {
+  TDataDM& d = office();
+  ListDataSet& ds = d.ibqrCustsID;
+  ASSERT_EQ(ds.recordCount(), 5);
+  ASSERT_TRUE(ds.first());
+  EXPECT_TRUE(ds.bof());
+  EXPECT_FALSE(ds.eof());
+  EXPECT_FALSE(ds.prior());  // already at the beginning: position kept
+  EXPECT_EQ(ds.current(), 0);
+  ASSERT_TRUE(ds.last());
+  EXPECT_TRUE(ds.eof());
+  EXPECT_FALSE(ds.next());
+  EXPECT_EQ(ds.field("CUST_ID").toString(), sample::kPetrov);
+
+  ASSERT_TRUE(ds.locate("CUST_ID", sample::kLeninStore));
+  EXPECT_EQ(ds.current(), 1);
+  EXPECT_FALSE(ds.locate("CUST_ID", "0000555"));  // not found: position kept
+  EXPECT_EQ(ds.current(), 1);
+
+  QSignalSpy reopened(&ds, &ListDataSet::reopened);
+  ds.refresh();
+  EXPECT_EQ(reopened.count(), 1);
+  EXPECT_EQ(ds.field("CUST_ID").toString(), sample::kLeninStore);
+}
+
+TEST_F(ListsTest, LargeListsAreFetchedAsNeeded) {
+  fillSampleOffice(db.path());
+  QStringList inserts;
+  for (int i = 0; i < 650; ++i)
+    inserts << QString("insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('%1', '', '', 1000)")
+                   .arg(5000000 + i);
+  execSql(db.path(), inserts);
+  writeSettingsIni();
+  TDataDM& d = makeDm();
+  ASSERT_TRUE(d.Connect());
+  ListDataSet& ds = d.ibqrCustsID;
+  EXPECT_LT(ds.fetchedCount(), 655);
+  EXPECT_FALSE(ds.allFetched());
+  // a model over the list announces the rows it fetches later
+  ListModel model(ds, {{"CUST_ID", "Номер"}}, d.displayContext());
+  const int before = model.rowCount();
+  ASSERT_TRUE(model.canFetchMore({}));
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  ASSERT_TRUE(ds.locate("CUST_ID", "5000649"));
+  EXPECT_GE(inserted.count(), 1);
+  EXPECT_EQ(model.rowCount(), 655);
+  EXPECT_GT(model.rowCount(), before);
+  EXPECT_TRUE(ds.eof());
+}
+
+TEST_F(ListsTest, ComputedColumnsComeWithTheRows) {
+  TDataDM& d = office();
+  // customer names, with the look-up's text for a number without details
+  execSql(db.path(), {"insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000500', '', '', 1000)"});
+  d.CustRefresh();
+  ASSERT_TRUE(d.CustLocate(sample::kIvanova));
+  EXPECT_EQ(d.ibqrCustsID.field("CUST_NAME").toString(), "Иванова Мария Петровна");
+  ASSERT_TRUE(d.CustLocate("0000500"));
+  EXPECT_EQ(d.ibqrCustsID.field("CUST_NAME").toString(), "Данные отсутствуют");
+
+  // orders of Ivanova in the current period, the newest current
+  d.CurPage = 20;
+  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
+  ListDataSet& o = d.ibqrOrders;
+  ASSERT_EQ(o.recordCount(), 2);
+  EXPECT_EQ(o.field("ORDER_ID").toInt(), sample::kOrderPlain);
+  EXPECT_EQ(o.field("ORDER_SENDER_NAME").toString(), "Главный склад");
+  EXPECT_EQ(o.field("ORDER_CUST_NAME").toString(), "Иванова Мария Петровна");
+  EXPECT_EQ(o.field("ORDER_PERIOD_NAME").toString(), periods::longName(d.CurPeriod));
+  EXPECT_EQ(o.field("ORDER_CALC_PRICES").toDecimal(), Decimal::fromUnits(24998, 2));
+  // coefficient 1.15: 99.99 x 1.15 = 114.9885 -> 115, 50.00 x 1.15 = 57.50 -> 58 (an exact half)
+  ASSERT_TRUE(o.locate("ORDER_ID", sample::kOrderK115));
+  EXPECT_EQ(o.field("ORDER_CALC_PRICES").toDecimal(), Decimal::fromUnits(28800, 2));
+  ListDataSet& items = d.ibqrItems;
+  ASSERT_EQ(items.recordCount(), 2);
+  EXPECT_DOUBLE_EQ(items.value(0, "ITEM_PRICE").toDouble(), 115.0);
+  EXPECT_DOUBLE_EQ(items.value(0, "ITEM_PRICE_SUM").toDouble(), 230.0);
+  EXPECT_DOUBLE_EQ(items.value(1, "ITEM_PRICE").toDouble(), 58.0);
+  EXPECT_DOUBLE_EQ(items.value(0, "ITEM_SCORE_SUM").toDouble(), 21.0);
+  EXPECT_EQ(items.value(0, "GOOD_NAME").toString(), "Крем для рук");
+
+  // the order without correction: prices to the kopeck
+  ASSERT_TRUE(o.locate("ORDER_ID", sample::kOrderPlain));
+  EXPECT_DOUBLE_EQ(d.ibqrItems.value(0, "ITEM_PRICE").toDouble(), 99.99);
+}
+
+TEST_F(ListsTest, OrderSumForEveryCorrectionType) {
+  TDataDM& d = office();
+  d.CurPage = 20;
+  auto sumAfter = [&](int type, const char* amount) {
+    execSql(db.path(), {QString("update ORDERS set ORDER_TYPE_CP = %1, ORDER_AMOUNT_CP = %2 where ORDER_ID = 2").arg(type).arg(amount)});
+    d.OrdersRefresh(2);
+    return d.ibqrOrders.field("ORDER_CALC_PRICES").toDecimal();
+  };
+  d.CustSelected(sample::kIvanova);
+  EXPECT_EQ(sumAfter(0, "0"), Decimal::fromUnits(24998, 2));
+  EXPECT_EQ(sumAfter(2, "20.50"), Decimal::fromUnits(22948, 2));
+  EXPECT_EQ(sumAfter(3, "20.50"), Decimal::fromUnits(27048, 2));
+  EXPECT_EQ(sumAfter(1, "0.5"), Decimal::fromUnits(24998, 2));   // k below 1 counts as 1
+  EXPECT_EQ(sumAfter(1, "1.5"), Decimal::fromUnits(37500, 2));   // 150 x 2 + 75 x 1
+  EXPECT_EQ(sumAfter(5, "3"), Decimal::fromUnits(24998, 2));     // unknown type: the plain sum
+}
+
+TEST_F(ListsTest, StoreDetailsFollowTheStoreListInBothModes) {
+  TDataDM& d = office();
+  EXPECT_TRUE(d.OneStoreMode);
+  EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
+  EXPECT_EQ(d.ibqrStores.recordCount(), 1);
+  EXPECT_EQ(d.StoreNext(), sample::kLeninStore);
+  EXPECT_EQ(d.ibqrStores.field("STORE_NAME").toString(), "Склад на Ленина");
+  EXPECT_EQ(d.ibqrStores.field("STORE_TYPE").toInt(), 3);
+
+  d.SetOneStoreMode(false);  // the grid shows all stores; the current one stays current
+  EXPECT_EQ(d.ibqrStores.recordCount(), 3);
+  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kLeninStore);
+  EXPECT_EQ(d.StoreLast(), sample::kSupplier);
+  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kSupplier);
+  // moving in the grid moves the number list
+  d.ibqrStores.setCurrent(0);
+  EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
+  EXPECT_EQ(d.StorePrior(), "");  // at the first store: nothing moves
+  d.SetOneStoreMode(true);
+  EXPECT_EQ(d.ibqrStores.recordCount(), 1);
+  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kMainStore);
+}
+
+TEST_F(ListsTest, PagesFollowTheCurrentCustomerAndStore) {
+  TDataDM& d = office();
+  // finances follow the store on the finances page only
+  d.CurPage = 30;
+  ASSERT_TRUE(d.StoreSelected(sample::kLeninStore));
+  EXPECT_EQ(d.ibqrFinances.recordCount(), 2);
+  EXPECT_EQ(d.ibqrFinances.field("FIN_ID").toInt(), 2);  // the last record
+  EXPECT_EQ(d.ibqrFinances.field("FIN_GRANTEE_NAME").toString(), "Главный склад");
+  d.CurPage = 10;
+  ASSERT_TRUE(d.StoreSelected(sample::kMainStore));
+  EXPECT_EQ(d.ibqrFinances.recordCount(), 2);  // not followed from another page
+
+  // payups on their page
+  d.CurPage = 40;
+  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
+  EXPECT_EQ(d.ibqrPayups.recordCount(), 1);
+  d.CustNext();
+  EXPECT_EQ(d.ibqrPayups.recordCount(), 0);
+
+  // bonuses: the whole period at first, then the current customer's
+  d.CurPage = 50;
+  EXPECT_EQ(d.ibqrBonuses.recordCount(), 2);
+  EXPECT_EQ(d.ibqrBonuses.field("BNS_STORE_NAME").toString(), "Главный склад");  // ordered by store: last row
+  EXPECT_EQ(d.ibqrBonuses.value(0, "BNS_STORE_NAME").toString(), "Данные отсутствуют");  // the no-store marker
+  d.BonusShowAll = false;
+  d.CustSelected(sample::kPetrov);
+  d.BonusRefresh();
+  ASSERT_EQ(d.ibqrBonuses.recordCount(), 1);
+  EXPECT_EQ(d.ibqrBonuses.field("BNS_DISTR_ID").toString(), sample::kPetrov);
+  d.CustSelected(sample::kMainStore);  // a store: its period's bonuses as paying store
+  EXPECT_EQ(d.ibqrBonuses.recordCount(), 1);
+  EXPECT_EQ(d.ibqrBonuses.field("BNS_DISTR_ID").toString(), sample::kIvanova);
+}
+
+TEST_F(ListsTest, DistributorDetailsFollowAndEmptyListsAreSafe) {
+  TDataDM& d = office();
+  EXPECT_EQ(d.CurrentDistrId(), sample::kIvanova);
+  EXPECT_EQ(d.ibqrDistrs.field("DISTR_NAME").toString(), "Иванова Мария Петровна");
+  EXPECT_EQ(d.DistrNext(), sample::kPetrov);
+  EXPECT_EQ(d.ibqrDistrs.field("DISTR_IS").toString(), sample::kIvanova);
+  EXPECT_EQ(d.DistrNext(), "");
+  EXPECT_TRUE(d.DistrLocate(sample::kIvanova));
+  EXPECT_FALSE(d.DistrLocate("0000555"));
+
+  execSql(db.path(), {"delete from BONUSES"});
+  d.BonusRefresh();
+  EXPECT_EQ(d.ibqrBonuses.current(), -1);
+  EXPECT_TRUE(d.ibqrBonuses.bof() && d.ibqrBonuses.eof());
+}
+
+TEST_F(ListsTest, GoodsCarryAPriceColumnPerCategory) {
+  TDataDM& d = office();
+  ASSERT_EQ(d.PriceCategories().size(), 3);
+  EXPECT_EQ(d.PriceCategoryName(2), "Продажная");
+  EXPECT_EQ(d.PriceCategoryName(7), "Данные отсутствуют");
+  EXPECT_EQ(d.PriceCategoryName(fb::Value()), "");
+  ListDataSet& g = d.ibqrGoods;
+  ASSERT_TRUE(g.locate("GOOD_ARTICLE", 1001));
+  EXPECT_EQ(g.field("PC1").toDecimal(), Decimal::fromUnits(8000, 2));
+  EXPECT_EQ(g.field("PC2").toDecimal(), Decimal::fromUnits(9999, 2));
+  EXPECT_EQ(g.field("PC3").toDecimal(), Decimal());  // no price row: 0
+
+  // a new category brings its column; removing it takes the column away
+  execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Региональная', 643, 0)",
+                      "insert into PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE) values (1001, 4, 105.00)"});
+  d.PriceCategoryRefresh();
+  EXPECT_EQ(g.field("GOOD_ARTICLE").toInt(), 1001);  // still on the same article
+  EXPECT_EQ(g.field("PC4").toDecimal(), Decimal::fromUnits(10500, 2));
+  execSql(db.path(), {"delete from PRICES_CATEGORIES where PC_ID = 4"});
+  d.PriceCategoryRefresh();
+  EXPECT_EQ(g.fieldIndex("PC4"), -1);
+  EXPECT_NE(g.fieldIndex("PC3"), -1);
+}
+
+TEST_F(ListsTest, DisplayRules) {
+  TDataDM& d = office();
+  DisplayContext ctx = d.displayContext();
+  ColumnDef money{"X", "", 0, Display::Money};
+  EXPECT_EQ(displayText(Decimal::fromUnits(-5, 2), money, ctx, QLocale::c()), "-0.05");
+  EXPECT_EQ(displayText(Decimal::fromUnits(150050, 2), money, ctx, QLocale(QLocale::Russian)), "1500,50");
+  EXPECT_EQ(displayText(57.5, money, ctx, QLocale::c()), "57.50");
+  EXPECT_EQ(displayText(fb::Value(), money, ctx), "");
+  EXPECT_EQ(displayText(QDate(2027, 3, 8), ColumnDef{"X", "", 0, Display::Date}, ctx), "08.03.2027");
+  EXPECT_EQ(displayText(QTime(9, 5, 7), ColumnDef{"X", "", 0, Display::Time}, ctx), "09:05:07");
+  EXPECT_EQ(displayText(5, ColumnDef{"X", "", 0, Display::Code, CodeList::TypesCP}, ctx), "Тип неопределен");
+  EXPECT_EQ(displayText(fb::Value(), ColumnDef{"X", "", 0, Display::Code, CodeList::TypesCP}, ctx), "");
+  EXPECT_EQ(displayText(2, ColumnDef{"X", "", 0, Display::Sex}, ctx), "Не указан");
+  EXPECT_EQ(displayText(3, ColumnDef{"X", "", 0, Display::PriceCategory}, ctx), "Розничная");
+  EXPECT_EQ(displayText(643, ColumnDef{"X", "", 0, Display::Currency}, ctx), "Российский рубль");
+  EXPECT_EQ(displayText(999, ColumnDef{"X", "", 0, Display::Currency}, ctx), "");
+  EXPECT_EQ(colorFromBgr(255), QColor(255, 0, 0));
+  EXPECT_EQ(colorFromBgr(0x488500), QColor(0, 0x85, 0x48));
+}
+
+}  // namespace
