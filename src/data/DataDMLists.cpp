@@ -50,8 +50,12 @@ void TDataDM::setUpLists() {
   ibqrStoresID.setKeyFields({QStringLiteral("STORE_ID")});
   ibqrDistrsID.setSql(QStringLiteral("select DISTR_ID from DISTRIBUTORS order by DISTR_ID"));
   ibqrDistrsID.setKeyFields({QStringLiteral("DISTR_ID")});
-  ibqrCustsID.setSql(QStringLiteral("select CUST_ID, CUST_IS, %1 as CUST_NAME from CUSTOMERS order by CUST_ID")
-                         .arg(nameOf("CUST_ID")));
+  // the name as the look-up gives it, joined in one pass over the customers
+  ibqrCustsID.setSql(QStringLiteral(
+      "select C.CUST_ID, C.CUST_IS, coalesce(nullif(case when S.STORE_ID is not null then S.STORE_NAME "
+      "else D.DISTR_NAME end, ''), 'Данные отсутствуют') as CUST_NAME from CUSTOMERS C "
+      "left join STORES S on S.STORE_ID = C.CUST_ID left join DISTRIBUTORS D on D.DISTR_ID = C.CUST_ID "
+      "order by C.CUST_ID"));
   ibqrCustsID.setKeyFields({QStringLiteral("CUST_ID")});
 
   ibqrStores.setSql(kStoresOne);
