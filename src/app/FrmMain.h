@@ -1,16 +1,23 @@
 #pragma once
-// The program's only top-level window.
+// The program's only top-level window: the eight pages over the data module's lists, their number
+// fields, selectors and navigation, the menu and the status bar.
 #include <QMainWindow>
+#include <QStringList>
+#include <QVector>
+
+#include "app/pages/PageServices.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QTabWidget;
 
 namespace tvx {
 
 class TDataDM;
+class TNumberEdit;
 
-class TMainFRM : public QMainWindow {
+class TMainFRM : public QMainWindow, public PageServices {
   Q_OBJECT
  public:
   // Creating the window connects the data module (unless its creation failed).
@@ -23,6 +30,29 @@ class TMainFRM : public QMainWindow {
   QAction* miExit() const { return miExit_; }
   bool isSetUp() const { return setUp_; }
 
+  // The parallel lists behind the selectors: period codes and store numbers.
+  const QStringList& periodCodes() const { return periodCodes_; }
+  const QStringList& storeNumbers() const { return storeNumbers_; }
+
+  // The search action of a number field's tag (Enter in the field, or its find button).
+  void runSearch(int tag);
+
+  // PageServices
+  TDataDM& dm() override { return dm_; }
+  void registerNumberField(TNumberEdit* field) override;
+  void registerPeriodSelector(QComboBox* box) override;
+  void registerSupplierSelector(QComboBox* box) override;
+  void registerGranteeSelector(QComboBox* box) override;
+  void registerStoreNav(const NavButtons& nav) override;
+  void registerDistrNav(const NavButtons& nav) override;
+  void registerCustNav(const NavButtons& nav) override;
+  void storesChanged() override;
+  void updateStoreNavigation() override;
+  void updateDistrNavigation() override;
+  void updateCustomerNavigation() override;
+  void reselectCurrent() override;
+  int clientWidth() const override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -31,6 +61,13 @@ class TMainFRM : public QMainWindow {
   void buildPages();
   void setUpAfterConnect();
   void pageChanged(int index);
+  void fillPeriodSelectors();
+  void fillStoreSelectors();
+  void selectPeriod(QComboBox* box);
+  void selectStore(QComboBox* box, const QString& id);
+  void periodChosen(int index);
+  void functionKey(int n);
+  TNumberEdit* numberField(int tag) const;
 
   TDataDM& dm_;
   QTabWidget* pcMain_ = nullptr;
@@ -40,6 +77,13 @@ class TMainFRM : public QMainWindow {
   QAction* miAbout_ = nullptr;
   QAction* miExit_ = nullptr;
   bool setUp_ = false;
+  bool filling_ = false;
+
+  QStringList periodCodes_;
+  QStringList storeNumbers_;
+  QVector<TNumberEdit*> numberFields_;
+  QVector<QComboBox*> periodSelectors_, supplierSelectors_, granteeSelectors_;
+  QVector<NavButtons> storeNavs_, distrNavs_, custNavs_;
 };
 
 }  // namespace tvx

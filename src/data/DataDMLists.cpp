@@ -261,12 +261,12 @@ void TDataDM::StoreRefresh(const QString& id) {
       ibqrStores.open();
       suppressStoreFollow_ = false;
     }
+    // the details and the finances follow when the list announces its row
     reopenAt(ibqrStoresID, [&] {
       if (key.isEmpty() || !ibqrStoresID.locate(QStringLiteral("STORE_ID"), key)) ibqrStoresID.first();
     });
   });
   suppressStoreFollow_ = false;
-  followStore();
 }
 
 bool TDataDM::StoreLocate(const QString& id) {
@@ -304,10 +304,6 @@ void TDataDM::DistrRefresh(const QString& id) {
       if (key.isEmpty() || !ibqrDistrsID.locate(QStringLiteral("DISTR_ID"), key)) ibqrDistrsID.first();
     });
   });
-  swallow([&] {
-    ibqrDistrs.setParam(QStringLiteral("DistrID"), CurrentDistrId());
-    ibqrDistrs.open();
-  });
 }
 
 bool TDataDM::DistrLocate(const QString& id) {
@@ -338,7 +334,6 @@ void TDataDM::CustRefresh(const QString& id) {
       if (key.isEmpty() || !ibqrCustsID.locate(QStringLiteral("CUST_ID"), key)) ibqrCustsID.first();
     });
   });
-  followCustomer();
 }
 
 bool TDataDM::CustLocate(const QString& id) {
@@ -372,7 +367,6 @@ void TDataDM::OrdersRefresh(int orderId) {
       if (orderId == 0 || !ibqrOrders.locate(QStringLiteral("ORDER_ID"), orderId)) ibqrOrders.last();
     });
   });
-  ItemsRefresh();
 }
 
 void TDataDM::ItemsRefresh() {

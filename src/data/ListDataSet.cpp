@@ -51,9 +51,9 @@ void ListDataSet::open() {
     stmt_->open();
   } catch (...) {
     done_ = true;
-    cur_ = -1;
     bof_ = eof_ = true;
     emit reopened();
+    setCur(-1, true);
     throw;
   }
   fields_ = stmt_->fieldNames();
@@ -65,6 +65,14 @@ void ListDataSet::open() {
   bof_ = eof_ = rows_.isEmpty();
   emit reopened();
   setCur(rows_.isEmpty() ? -1 : 0, true);
+}
+
+void ListDataSet::setNotify(bool on) {
+  notify_ = on;
+  if (on && pending_) {
+    pending_ = false;
+    emit currentChanged(cur_);
+  }
 }
 
 void ListDataSet::close() {
@@ -144,6 +152,7 @@ void ListDataSet::setCur(int row, bool force) {
     eof_ = done_ && row == rows_.size() - 1;
   }
   if (changed && notify_) emit currentChanged(cur_);
+  else if (changed) pending_ = true;
 }
 
 bool ListDataSet::setCurrent(int row) {

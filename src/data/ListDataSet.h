@@ -34,8 +34,9 @@ class ListDataSet : public QObject {
   // Called at every open, before the first row is fetched (to build look-up caches).
   void setBeforeOpen(std::function<void()> f) { beforeOpen_ = std::move(f); }
 
-  // While disabled, moving the current row emits no currentChanged (the caller re-syncs after).
-  void setNotify(bool on) { notify_ = on; }
+  // While disabled, moving the current row emits no currentChanged; enabling it again announces
+  // the current row once when it moved (or the list was re-opened) meanwhile.
+  void setNotify(bool on);
   bool notify() const { return notify_; }
 
   void open();
@@ -92,6 +93,7 @@ class ListDataSet : public QObject {
   QVector<QPair<QString, Compute>> computed_;
   std::function<void()> beforeOpen_;
   bool notify_ = true;
+  bool pending_ = false;
   std::unique_ptr<fb::Statement> stmt_;
   QStringList fields_;
   QVector<QVector<fb::Value>> rows_;

@@ -1,0 +1,107 @@
+#include "app/pages/BonusesPage.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/pages/PageServices.h"
+#include "app/widgets/Buttons.h"
+#include "app/widgets/CaptionBar.h"
+#include "app/widgets/DataGrid.h"
+#include "app/widgets/NumberEdit.h"
+#include "data/DataDM.h"
+#include "data/ListModel.h"
+
+namespace tvx {
+
+namespace {
+
+// The titles keep the blanks around them that this grid has always had.
+QVector<ColumnDef> bonusColumns() {
+  return {
+      gridColumn("BNS_PERIOD_NAME", " Период ", 105),
+      gridColumn("BNS_DISTR_ID", " Номер > ", 70),
+      gridColumn("BNS_BASIC_NAME", " Исходное имя ", 350),
+      gridColumn("BNS_DISTR_NAME", " ФИО дистрибьютора ", 350),
+      gridColumn("BNS_BONUS", " Бонус ", 120, Display::Money),
+      gridColumn("BNS_TYPE_CB", " Тип корр. бонуса ", 150, Display::Code, CodeList::BonusTypesCB),
+      gridColumn("BNS_AMOUNT_CB", " Величина ", 120, Display::Money),
+      gridColumn("BNS_BONUS_ON_HAND", " Сумма к выплате ", 120, Display::Money),
+      gridColumn("BNS_STORE_ID", " Номер > ", 70),
+      gridColumn("BNS_STORE_NAME", " Склад ", 400),
+      gridColumn("BNS_REMARK", " Примечание ", 500),
+      gridColumn("BNS_CR_DATE", " Дата созд. ", 75, Display::Date),
+      gridColumn("BNS_CR_TIME", " Время созд. ", 75, Display::Time),
+      gridColumn("BNS_LE_DATE", " Дата ред. ", 75, Display::Date),
+      gridColumn("BNS_LE_TIME", " Время ред. ", 75, Display::Time),
+      gridColumn("BNS_CR_OC", " КОС ", 50),
+      gridColumn("BNS_OC", " КОР ", 50),
+  };
+}
+
+}  // namespace
+
+TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
+  TDataDM& dm = services_.dm();
+
+  customer_ = buildCustomerRow(services_, this, 'b', 8);
+  customer_.number->setHint(QStringLiteral("Номер покупателя для поиска"));
+
+  brsbBonusShowAll_ =
+      makeToolButton(this, "brsbBonusShowAll",
+                     QStringLiteral("Показывать все бонусы за период или бонусы текущего покупателя"), Glyph::ShowAll);
+  brsbBonusShowAll_->setCheckable(true);
+  brsbBonusShowAll_->setChecked(dm.BonusShowAll);
+  connect(brsbBonusShowAll_, &QAbstractButton::toggled, this, &TBonusesPage::applyShowAll);
+
+  auto* update = makeToolButton(this, "brsbBonusUpdate", QStringLiteral("Обновить список бонусов"), Glyph::Refresh);
+  connect(update, &QAbstractButton::clicked, this, [this] { services_.dm().BonusRefresh(); });
+  auto* edit =
+      makeDisabledToolButton(this, "brsbBonusEdit", QStringLiteral("Редактировать текущую запись"), Glyph::Edit);
+  auto* import = makeDisabledToolButton(this, "brsbBonusImport", QStringLiteral("Импортировать бонусы"), Glyph::Import);
+  auto* calc = makeDisabledToolButton(this, "brsbBonusCalc", QStringLiteral("Распределить бонусы"), Glyph::Calc);
+  auto* exportButton = makeDisabledToolButton(this, "brsbBonusExport",
+                                              QStringLiteral("Экспортировать бонусы в MS Excel"), Glyph::Export);
+
+  bcbxPeriods_ = new QComboBox(this);
+  bcbxPeriods_->setObjectName(QStringLiteral("bcbxPeriods"));
+  bcbxPeriods_->setEditable(false);
+  setHint(bcbxPeriods_, QStringLiteral("Текущий период"));
+  bcbxPeriods_->setMinimumWidth(105);
+  services_.registerPeriodSelector(bcbxPeriods_);
+
+  bdgeBonuses_ = new TDataGrid(this);
+  bdgeBonuses_->setObjectName(QStringLiteral("bdgeBonuses"));
+  bdgeBonuses_->setWholeRowSelect(true);
+  bonuses_ = new ListModel(dm.ibqrBonuses, bonusColumns(), dm.displayContext(), this);
+  bindGrid(bdgeBonuses_, bonuses_);
+
+  auto* tools = toolRow({brsbBonusShowAll_, update, edit, import, calc, exportButton});
+  tools->addSpacing(8);
+  tools->addWidget(bcbxPeriods_);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(4, 4, 4, 4);
+  page->setSpacing(3);
+  page->addWidget(makeCaptionBar(dm, QStringLiteral("Бонусы"), this));
+  page->addLayout(customer_.layout);
+  page->addLayout(tools);
+  page->addWidget(bdgeBonuses_, 1);
+}
+
+void TBonusesPage::setShowAll(bool on) {
+  if (brsbBonusShowAll_->isChecked() != on)
+    brsbBonusShowAll_->setChecked(on);  // toggled() applies it
+  else
+    applyShowAll(on);
+}
+
+void TBonusesPage::applyShowAll(bool on) {
+  TDataDM& dm = services_.dm();
+  if (dm.BonusShowAll == on) return;
+  dm.BonusShowAll = on;
+  dm.BonusRefresh();
+}
+
+}  // namespace tvx

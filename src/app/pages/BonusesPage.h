@@ -1,0 +1,35 @@
+#pragma once
+// The "Бонусы" page: the current customer with its navigation, the period selector, the
+// show-all switch and the bonus list.
+#include <QWidget>
+
+#include "app/pages/OrdersPage.h"
+
+namespace tvx {
+
+class TBonusesPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TBonusesPage(PageServices& services, QWidget* parent = nullptr);
+
+  TNumberEdit* custIdField() const { return customer_.number; }
+  QComboBox* periodSelector() const { return bcbxPeriods_; }
+  TDataGrid* bonusesGrid() const { return bdgeBonuses_; }
+  QToolButton* showAllButton() const { return brsbBonusShowAll_; }
+
+  // Puts the show-all switch down (all bonuses of the period) or up (the current customer's)
+  // and re-opens the list when the switch changed.
+  void setShowAll(bool on);
+
+ private:
+  void applyShowAll(bool on);
+
+  PageServices& services_;
+  CustomerRow customer_;
+  QComboBox* bcbxPeriods_ = nullptr;
+  QToolButton* brsbBonusShowAll_ = nullptr;
+  TDataGrid* bdgeBonuses_ = nullptr;
+  ListModel* bonuses_ = nullptr;
+};
+
+}  // namespace tvx

@@ -1,0 +1,49 @@
+#pragma once
+// The "Покупатели" page of the main window: the store toolbar with the current store's details
+// (or all stores in a grid), and the distributor toolbar with the current distributor's details.
+#include <QWidget>
+
+class QAbstractButton;
+class QFrame;
+
+namespace tvx {
+
+class ListModel;
+class PageServices;
+class TCaptionBar;
+class TDataDM;
+class TDataGrid;
+class TNumberEdit;
+
+class TCustomersPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TCustomersPage(PageServices& services, QWidget* parent = nullptr);
+
+  TNumberEdit* storeIdField() const { return cedStoreID_; }
+  TNumberEdit* distrIdField() const { return cedDistrID_; }
+  TDataGrid* storesGrid() const { return cdgeStores_; }
+  ListModel* storesModel() const { return storesModel_; }
+  // True while the stores grid stands in place of the current store's details.
+  bool storesGridShown() const { return storesGridShown_; }
+
+ private:
+  QWidget* buildStoreSection();
+  QWidget* buildStoreDetails(QWidget* parent);
+  QWidget* buildDistrSection();
+  QWidget* buildDistrDetails(QWidget* parent);
+  // Shows all stores in the grid (on) or the current store's details (off).
+  void showStoresGrid(bool on);
+
+  PageServices& services_;
+  TDataDM& dm_;
+  TNumberEdit* cedStoreID_ = nullptr;
+  TNumberEdit* cedDistrID_ = nullptr;
+  QWidget* storeDetails_ = nullptr;
+  TDataGrid* cdgeStores_ = nullptr;
+  ListModel* storesModel_ = nullptr;
+  QFrame* separator_ = nullptr;
+  bool storesGridShown_ = false;
+};
+
+}  // namespace tvx

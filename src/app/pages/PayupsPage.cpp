@@ -1,0 +1,71 @@
+#include "app/pages/PayupsPage.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/pages/PageServices.h"
+#include "app/widgets/Buttons.h"
+#include "app/widgets/CaptionBar.h"
+#include "app/widgets/DataGrid.h"
+#include "app/widgets/NumberEdit.h"
+#include "data/DataDM.h"
+#include "data/ListModel.h"
+
+namespace tvx {
+
+namespace {
+
+// The titles keep the blanks around them that this grid has always had.
+QVector<ColumnDef> payupsColumns() {
+  return {
+      gridColumn("PU_ID", " № записи ", 70, Display::Number),
+      gridColumn("PU_SUM", " Сумма ", 120, Display::Money),
+      gridColumn("PU_SUM_ON_HAND", " Сумма к выплате ", 120, Display::Money),
+      gridColumn("PU_DATE", " Дата ", 70, Display::Date),
+      gridColumn("PU_TIME", " Время ", 70, Display::Time),
+      gridColumn("PU_INITIAL_DATE", " Начальная дата ", 120, Display::Date),
+      gridColumn("PU_FINAL_DATE", " Конечная дата ", 120, Display::Date),
+      gridColumn("PU_PAYDESK", " Касса ", 200, Display::Code, CodeList::PaydeskTypes),
+      gridColumn("PU_TYPE", " Тип выплаты ", 200, Display::Number),
+      gridColumn("PU_CR_DATE", "Дата созд.", 75, Display::Date),
+      gridColumn("PU_CR_TIME", "Время созд.", 75, Display::Time),
+      gridColumn("PU_LE_DATE", "Дата ред.", 75, Display::Date),
+      gridColumn("PU_LE_TIME", "Время ред.", 75, Display::Time),
+      gridColumn("PU_CR_OC", "КОС", 50),
+      gridColumn("PU_OC", "КОР", 50),
+  };
+}
+
+}  // namespace
+
+TPayupsPage::TPayupsPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
+  TDataDM& dm = services_.dm();
+
+  customer_ = buildCustomerRow(services_, this, 'u', 7);
+  customer_.number->setHint(QStringLiteral("Номер покупателя для поиска"));
+
+  auto* update = makeToolButton(this, "ursbPayupUpdate", QStringLiteral("Обновить список выплат"), Glyph::Refresh);
+  connect(update, &QAbstractButton::clicked, this, [this] { services_.dm().PayupRefresh(); });
+  auto* calc = makeDisabledToolButton(this, "ursbPayupCalc", QStringLiteral("Рассчитать выплату текущему покупателю"),
+                                      Glyph::Calc);
+  auto* del = makeDisabledToolButton(this, "ursbPayupDelete", QStringLiteral("Удалить текущую выплату"), Glyph::Delete);
+  auto* print =
+      makeDisabledToolButton(this, "ursbPayupPrint", QStringLiteral("Печатать текущую выплату"), Glyph::Print);
+
+  udgePayups_ = new TDataGrid(this);
+  udgePayups_->setObjectName(QStringLiteral("udgePayups"));
+  udgePayups_->setWholeRowSelect(true);
+  payups_ = new ListModel(dm.ibqrPayups, payupsColumns(), dm.displayContext(), this);
+  bindGrid(udgePayups_, payups_);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(4, 4, 4, 4);
+  page->setSpacing(3);
+  page->addWidget(makeCaptionBar(dm, QStringLiteral("Выплаты"), this));
+  page->addLayout(customer_.layout);
+  page->addLayout(toolRow({update, calc, del, print}));
+  page->addWidget(udgePayups_, 1);
+}
+
+}  // namespace tvx

@@ -1,0 +1,59 @@
+#include "app/pages/ReportsPage.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "app/pages/PageServices.h"
+#include "app/widgets/Buttons.h"
+
+namespace tvx {
+
+namespace {
+
+struct ReportButton {
+  const char* name;
+  const char* caption;
+  const char* hint;
+  bool hidden;
+};
+
+// In the order they stand on the page, two to a row. The report windows and prints are not
+// part of the program yet, so every button stays disabled.
+const ReportButton kButtons[] = {
+    {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false},
+    {"rrsbRepStores", "Списание продукции",
+     "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)", false},
+    {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false},
+    {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false},
+    {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании", false},
+    {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", true},
+    {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false},
+    {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false},
+    {"rrsbSalesAnalysis", "Анализ товарооборота",
+     "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", true},
+};
+
+}  // namespace
+
+TReportsPage::TReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 12, 12, 12);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(12);
+  int index = 0;
+  for (const ReportButton& r : kButtons) {
+    QPushButton* b = makeBigButton(this, r.name, QString::fromUtf8(r.caption), QString::fromUtf8(r.hint));
+    b->setMinimumWidth(220);
+    b->setEnabled(false);
+    if (r.hidden) {
+      b->setVisible(false);
+      continue;  // a hidden button leaves no gap
+    }
+    grid->addWidget(b, index / 2, index % 2);
+    ++index;
+  }
+  grid->setRowStretch(index / 2 + 1, 1);
+  grid->setColumnStretch(2, 1);
+}
+
+}  // namespace tvx

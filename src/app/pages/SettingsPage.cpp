@@ -1,0 +1,58 @@
+#include "app/pages/SettingsPage.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "app/pages/PageServices.h"
+#include "app/widgets/Buttons.h"
+#include "data/DataDM.h"
+
+namespace tvx {
+
+TSettingsPage::TSettingsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
+  TDataDM& dm = services.dm();
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 12, 12, 12);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(12);
+
+  auto big = [this](const char* name, const QString& caption, const QString& hint) {
+    QPushButton* b = makeBigButton(this, name, caption, hint);
+    b->setMinimumWidth(220);
+    return b;
+  };
+
+  QPushButton* mainSettings = big("srsbChangeMainSettings", QStringLiteral("Основные настройки"),
+                                  QStringLiteral("Изменить основные настройки программы"));
+  QPushButton* settings = big("srsbChangeSettings", QStringLiteral("Дополнительные настройки"), QString());
+  QPushButton* salePrice = big("srsbRecalcSalePrice", QStringLiteral("Обновить\r\nцену"),
+                               QStringLiteral("Перерасчитать цену продажи продукции"));
+  QPushButton* markNew = big("srsbMarkNewCust", QStringLiteral("Отметить \"новичков\""),
+                             QStringLiteral("Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n"
+                                            "\"Дистрибьютор\" по списку."));
+  QPushButton* reserves = big("srsbRecalcReserves", QStringLiteral("Перерасчитать\r\nостатки"),
+                              QStringLiteral("Перерасчитать остатки продукции\r\nна всех складах"));
+  QPushButton* addYear = big("srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
+                             QStringLiteral("Добавить год в таблицу \"Периоды\""));
+
+  // The recalculation of sale prices is not offered; marking newcomers and recalculating the
+  // reserves come with their operations.
+  salePrice->setEnabled(false);
+  salePrice->setVisible(false);
+  markNew->setEnabled(false);
+  reserves->setEnabled(false);
+
+  grid->addWidget(mainSettings, 0, 0);
+  grid->addWidget(settings, 0, 1);
+  grid->addWidget(markNew, 1, 0);
+  grid->addWidget(reserves, 1, 1);
+  grid->addWidget(addYear, 2, 0);
+  grid->setRowStretch(3, 1);
+  grid->setColumnStretch(2, 1);
+
+  connect(mainSettings, &QAbstractButton::clicked, this, [&dm] { dm.EditMainSettings(1); });
+  connect(settings, &QAbstractButton::clicked, this, [&dm] { dm.EditSettings(1); });
+  connect(addYear, &QAbstractButton::clicked, this, [&dm] { dm.PeriodAddYear(); });
+}
+
+}  // namespace tvx

@@ -1,0 +1,438 @@
+// The "Финансы", "Прайс-лист", "Отчеты" and "Настройки" pages on the sample office: their
+// controls and hints, what their grids show, and what their working buttons do.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "app/pages/FinancesPage.h"
+#include "app/pages/PriceListPage.h"
+#include "app/pages/ReportsPage.h"
+#include "app/pages/SettingsPage.h"
+#include "app/widgets/Buttons.h"
+#include "app/widgets/CaptionBar.h"
+#include "app/widgets/DataGrid.h"
+#include "app/widgets/NumberEdit.h"
+#include "support/DmFixture.h"
+#include "support/SampleData.h"
+#include "support/TestPageServices.h"
+#include "support/WidgetTestUtil.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+class OtherPagesTest : public ::testing::Test, public DmFixture {
+ protected:
+  // The window builds its pages before it connects, so the page is made first here as well.
+  template <class Page>
+  Page& page() {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+    TDataDM& d = makeDm();
+    services = std::make_unique<TestPageServices>(d);
+    auto* p = new Page(*services);
+    page_.reset(p);
+    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+    return *p;
+  }
+
+  std::unique_ptr<TestPageServices> services;
+  std::unique_ptr<QWidget> page_;
+};
+
+// A money text as the grids show it in the user's locale.
+QString money(const char* text) { return QString::fromLatin1(text).replace('.', QLocale().decimalPoint()); }
+
+QString cell(const QAbstractItemModel* m, int row, int column) { return m->index(row, column).data().toString(); }
+
+QStringList titles(const QAbstractItemModel* m) {
+  QStringList out;
+  for (int i = 0; i < m->columnCount(); ++i) out << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+  return out;
+}
+
+QVector<int> widths(const TDataGrid* grid) {
+  QVector<int> out;
+  for (int i = 0; i < grid->model()->columnCount(); ++i) out << grid->columnWidth(i);
+  return out;
+}
+
+// Texts of the page's caption bars, sorted.
+QStringList captionBars(const QWidget& p) {
+  QStringList out;
+  for (const TCaptionBar* bar : p.findChildren<TCaptionBar*>()) out << bar->text();
+  out.sort();
+  return out;
+}
+
+struct ButtonCase {
+  const char* name;
+  const char* hint;
+  bool enabled;
+};
+
+void expectButtons(const QWidget& p, std::initializer_list<ButtonCase> cases) {
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* b = child<QToolButton>(p, c.name);
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint));
+    EXPECT_EQ(b->isEnabled(), c.enabled);
+  }
+}
+
+// ------------------------------------------------------------------ "Финансы"
+
+TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
+  auto& p = page<TFinancesPage>();
+  EXPECT_EQ(captionBars(p), (QStringList{"Движение финансов", "Получатель платежа", "Склад"}));
+  EXPECT_EQ(child<TCaptionBar>(p, "fcbGrantee")->toolTip(), "Склад получатель (финансовая сверка со складом)");
+  EXPECT_EQ(edit(p, "STORE_ID")->toolTip(), "Номер текущего склада");
+  EXPECT_EQ(edit(p, "STORE_NAME")->toolTip(), "Название текущего склада");
+  EXPECT_TRUE(edit(p, "STORE_ID")->isReadOnly());
+  EXPECT_TRUE(edit(p, "STORE_NAME")->isReadOnly());
+
+  expectButtons(p, {
+                       {"frsbStoreFirst", "Перейти к первому складу", true},
+                       {"frsbStorePrior", "Перейти к предыдущему складу", true},
+                       {"frsbStoreNext", "Перейти к следующему складу", true},
+                       {"frsbStoreLast", "Перейти к последнему складу", true},
+                       {"frsbStoreFind", "Найти склад по номеру", true},
+                       {"frsbStoreRichFind", "Расширенный поиск покупателя", false},
+                       {"frsbGranteeFind", "Найти получателя по номеру", true},
+                       {"frsbFinUpdate", "Обновить список движения финансов", true},
+                       {"frsbFinNew", "Добавить новую запись движения финансов", false},
+                       {"frsbFinEdit", "Редактировать информацию о текущей записи движения финансов", false},
+                       {"frsbFinDelete", "Удалить текущую запись движения финансов", false},
+                       {"frsbFinPrint", "Печатать приходный кассовый ордер", false},
+                   });
+
+  auto* store = child<TNumberEdit>(p, "fedStoreID");
+  auto* grantee = child<TNumberEdit>(p, "fedGranteeID");
+  EXPECT_EQ(store->tag(), 5);
+  EXPECT_EQ(store->toolTip(), "Номер склада для поиска");
+  EXPECT_EQ(grantee->tag(), 6);
+  EXPECT_EQ(grantee->toolTip(), "Номер получателя для поиска");
+  EXPECT_EQ(services->numberFields, (QVector<TNumberEdit*>{store, grantee}));
+
+  auto* periods = child<QComboBox>(p, "fcbxPeriods");
+  auto* granteeName = child<QComboBox>(p, "fedGranteeName");
+  EXPECT_EQ(periods->toolTip(), "Текущий период");
+  EXPECT_EQ(granteeName->toolTip(), "Текущий получатель");
+  EXPECT_FALSE(periods->isEditable());
+  EXPECT_FALSE(granteeName->isEditable());
+  EXPECT_EQ(services->periodSelectors, (QVector<QComboBox*>{periods}));
+  EXPECT_EQ(services->granteeSelectors, (QVector<QComboBox*>{granteeName}));
+  EXPECT_TRUE(services->supplierSelectors.isEmpty());
+
+  ASSERT_EQ(services->storeNavs.size(), 1);
+  const NavButtons& nav = services->storeNavs[0];
+  EXPECT_EQ(nav.first, child<QAbstractButton>(p, "frsbStoreFirst"));
+  EXPECT_EQ(nav.prior, child<QAbstractButton>(p, "frsbStorePrior"));
+  EXPECT_EQ(nav.next, child<QAbstractButton>(p, "frsbStoreNext"));
+  EXPECT_EQ(nav.last, child<QAbstractButton>(p, "frsbStoreLast"));
+  EXPECT_TRUE(services->custNavs.isEmpty());
+  EXPECT_TRUE(services->distrNavs.isEmpty());
+
+  // each find button asks for its own field's search, as Enter there does
+  QSignalSpy storeSearch(store, &TNumberEdit::searchRequested);
+  QSignalSpy granteeSearch(grantee, &TNumberEdit::searchRequested);
+  store->setText("2");
+  click(p, "frsbStoreFind");
+  ASSERT_EQ(storeSearch.count(), 1);
+  EXPECT_EQ(storeSearch[0][0].toInt(), 5);
+  EXPECT_EQ(granteeSearch.count(), 0);
+  grantee->setText("1");
+  click(p, "frsbGranteeFind");
+  ASSERT_EQ(granteeSearch.count(), 1);
+  EXPECT_EQ(granteeSearch[0][0].toInt(), 6);
+  EXPECT_EQ(storeSearch.count(), 1);
+}
+
+TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {
+  auto& p = page<TFinancesPage>();
+  TDataDM& d = *dm;
+  auto* grid = child<TDataGrid>(p, "fdgeFinances");
+  EXPECT_TRUE(grid->wholeRowSelect());
+  const QAbstractItemModel* m = grid->model();
+  EXPECT_EQ(titles(m), (QStringList{"№ записи", "Номер >", "Получатель платежа", "Дата", "Период", "Тип платежа",
+                                    "Валюта", "Сумма", "Касса", "Примечание", "Дата созд.", "Время созд.", "Дата ред.",
+                                    "Время ред.", "КОС", "КОР"}));
+  EXPECT_EQ(widths(grid), (QVector<int>{70, 70, 200, 70, 105, 200, 200, 120, 200, 500, 75, 75, 75, 75, 50, 50}));
+  EXPECT_EQ(m->rowCount(), 0);  // the main store has no movements
+
+  d.CurPage = 30;
+  ASSERT_TRUE(d.StoreSelected(sample::kLeninStore));
+  EXPECT_EQ(edit(p, "STORE_ID")->text(), sample::kLeninStore);
+  EXPECT_EQ(edit(p, "STORE_NAME")->text(), "Склад на Ленина");
+  ASSERT_EQ(m->rowCount(), 2);
+  const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+  const QString period = d.PeriodName(periods::codeOf(QDate::currentDate()));
+  ASSERT_FALSE(period.isEmpty());
+  const QStringList first = {"1",      sample::kMainStore, "Главный склад", today, period, "Оплачено", "Российский рубль",
+                             money("1500.50"), "Поступление/выплата из кассы", "Оплата"};
+  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(cell(m, 0, i), first[i]) << "column " << i;
+  EXPECT_EQ(cell(m, 1, 5), "Удержано");
+  EXPECT_EQ(cell(m, 1, 6), "Российский рубль");
+  EXPECT_EQ(cell(m, 1, 7), money("200.00"));
+  EXPECT_EQ(cell(m, 1, 8), "Поступление/выплата не из кассы");
+  EXPECT_EQ(cell(m, 1, 9), "");
+
+  // the update button re-reads the current store's movements
+  execSql(db.path(), {"insert into FINANCES (FIN_ID, FIN_STORE_ID, FIN_GRANTEE_ID, FIN_PERIOD, FIN_TYPE, FIN_CURRENCY, "
+                      "FIN_SUM, FIN_PAYDESK) values (30, '0000002', '0000001', 24000, 0, 643, 75.25, 2)"});
+  click(p, "frsbFinUpdate");
+  ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(cell(m, 2, 0), "30");
+  EXPECT_EQ(cell(m, 2, 7), money("75.25"));
+  EXPECT_EQ(cell(m, 2, 8), "Движение по расчетному счету");
+}
+
+TEST_F(OtherPagesTest, FinancesPageStoreNameAndGranteeSelectorStretch) {
+  auto& p = page<TFinancesPage>();
+  p.resize(768, 520);
+  showActive(p);
+  const char* names[] = {"STORE_NAME", "fedGranteeName", "STORE_ID", "fedStoreID", "fedGranteeID", "fcbxPeriods"};
+  QHash<QString, int> before;
+  for (const char* n : names) before[n] = child<QWidget>(p, n)->width();
+  p.resize(968, 520);
+  QApplication::processEvents();
+  auto grow = [&](const char* n) { return child<QWidget>(p, n)->width() - before[n]; };
+  EXPECT_EQ(grow("STORE_NAME"), 200);
+  EXPECT_EQ(grow("fedGranteeName"), 200);
+  for (const char* n : {"STORE_ID", "fedStoreID", "fedGranteeID", "fcbxPeriods"}) EXPECT_EQ(grow(n), 0) << n;
+}
+
+// ------------------------------------------------------------------ "Прайс-лист"
+
+const QStringList kFixedGoodsTitles = {"Артикул", "Наименование", "Баллы", "№ серии", "Название серии",
+                                       "Тип", "Цвет шрифта", "Цвет фона", "Отчетность"};
+
+TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
+  auto& p = page<TPriceListPage>();
+  EXPECT_EQ(captionBars(p), (QStringList{"Категории цен", "Прайс-лист", "Серии"}));
+  expectButtons(p, {
+                       {"prsbSerieUpdate", "Обновить список серий", true},
+                       {"prsbSerieNew", "Добавить новую серию", false},
+                       {"prsbSerieEdit", "Редактировать информацию о текущей серии", false},
+                       {"prsbSerieDelete", "Удалить текущую серию", false},
+                       {"prsbGoodUpdate", "Обновить прайс-лист", true},
+                       {"prsbGoodNew", "Добавить новую прозицию в прайс-лист", false},
+                       {"prsbGoodEdit", "Редактировать информацию о текущей позиции прайс-листа", false},
+                       {"prsbGoodDelete", "Удалить текущую позицию прайс-листа", false},
+                       {"prsbGoodPrint", "Печатать прайс-лист", false},
+                       {"prsbGoodImport", "Импортировать прайс-лист", false},
+                       {"prsbPCUpdate", "Обновить список категорий цен", true},
+                       {"prsbPCNew", "Добавить новую категорию цен", false},
+                       {"prsbPCEdit", "Редактировать информацию о текущей категоию цен", false},
+                       {"prsbPCDelete", "Удалить текущую категорию цен", false},
+                   });
+
+  auto* series = child<TDataGrid>(p, "pdgeSeries");
+  const QAbstractItemModel* sm = series->model();
+  EXPECT_EQ(titles(sm), (QStringList{"№ серии", "Название", "Тип отчетности", "Статус", "Цвет шрифта", "Цвет фона",
+                                     "Примечание"}));
+  EXPECT_EQ(widths(series), (QVector<int>{70, 450, 200, 200, 100, 100, 500}));
+  ASSERT_EQ(sm->rowCount(), 2);
+  const QStringList cosmetics = {"1", "Косметика", "Сетевой", "Продукция", "255", "16777215", ""};
+  for (int i = 0; i < cosmetics.size(); ++i) EXPECT_EQ(cell(sm, 0, i), cosmetics[i]) << "column " << i;
+  EXPECT_EQ(cell(sm, 1, 2), "Не сетевой");
+  EXPECT_EQ(cell(sm, 1, 3), "Литература");
+  EXPECT_EQ(cell(sm, 1, 4), "");
+
+  auto* pc = child<TDataGrid>(p, "pdgePC");
+  const QAbstractItemModel* pm = pc->model();
+  EXPECT_EQ(titles(pm), (QStringList{"№ категории", "Название", "Валюта", "Статус"}));
+  EXPECT_EQ(widths(pc), (QVector<int>{120, 500, 200, 200}));
+  ASSERT_EQ(pm->rowCount(), 3);
+  EXPECT_EQ((QStringList{cell(pm, 1, 0), cell(pm, 1, 1), cell(pm, 1, 2), cell(pm, 1, 3)}),
+            (QStringList{"2", "Продажная", "Российский рубль", "Обычная"}));
+
+  // none of these grids highlights the whole row
+  for (const char* g : {"pdgeSeries", "pdgeGoods", "pdgePC"}) EXPECT_FALSE(child<TDataGrid>(p, g)->wholeRowSelect()) << g;
+
+  execSql(db.path(), {"insert into SERIES (SERIE_ID, SERIE_NAME, SERIE_REPORT_TYPE, SERIE_TYPE) values (3, 'Наборы', 0, 1)"});
+  click(p, "prsbSerieUpdate");
+  ASSERT_EQ(sm->rowCount(), 3);
+  EXPECT_EQ(cell(sm, 2, 1), "Наборы");
+  EXPECT_EQ(cell(sm, 2, 3), "Набор продукции");
+}
+
+TEST_F(OtherPagesTest, PriceListGoodsGridHasAPriceColumnPerCategory) {
+  auto& p = page<TPriceListPage>();
+  auto* grid = child<TDataGrid>(p, "pdgeGoods");
+  const QAbstractItemModel* m = grid->model();
+  EXPECT_EQ(titles(m), (QStringList{"Артикул", "Наименование", "Баллы", "Закупочная", "Продажная", "Розничная",
+                                    "№ серии", "Название серии", "Тип", "Цвет шрифта", "Цвет фона", "Отчетность"}));
+  EXPECT_EQ(widths(grid), (QVector<int>{70, 450, 100, 120, 120, 120, 70, 450, 150, 100, 100, 150}));
+  const QVector<ColumnDef>& cols = p.goodsModel()->columns();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(cols[3 + i].field, QStringLiteral("PC%1").arg(i + 1));
+    EXPECT_EQ(cols[3 + i].tag, i + 1);
+  }
+  EXPECT_EQ(cols[2].tag, 0);
+  EXPECT_EQ(cols[6].tag, 0);
+
+  ASSERT_EQ(m->rowCount(), 3);
+  const QStringList cream = {"1001", "Крем для рук", money("10.50"), money("80.00"), money("99.99"), money("0.00"),
+                             "1",    "Косметика",    "Обычный",      "255",          "16777215",     "Сетевой"};
+  for (int i = 0; i < cream.size(); ++i) EXPECT_EQ(cell(m, 0, i), cream[i]) << "column " << i;
+  const QStringList catalogue = {"2001", "Каталог", money("0.00"), money("0.00"), money("10.00"), money("0.00"),
+                                 "2",    "Литература", "Обычный", "",            "",              "Не сетевой"};
+  for (int i = 0; i < catalogue.size(); ++i) EXPECT_EQ(cell(m, 2, i), catalogue[i]) << "column " << i;
+}
+
+TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
+  auto& p = page<TPriceListPage>();
+  TDataDM& d = *dm;
+  auto* grid = child<TDataGrid>(p, "pdgeGoods");
+  const QAbstractItemModel* m = grid->model();
+  ASSERT_TRUE(d.ibqrPC.locate("PC_ID", 2));
+
+  // a category numbered between the others takes its place in number order
+  execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (5, 'Оптовая', 643, 0)",
+                      "insert into PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE) values (1001, 5, 70.00)"});
+  click(p, "prsbPCUpdate");
+  EXPECT_EQ(titles(m).mid(3, 5), (QStringList{"Закупочная", "Продажная", "Розничная", "Оптовая", "№ серии"}));
+  EXPECT_EQ(grid->columnWidth(6), 120);
+  EXPECT_EQ(cell(m, 0, 6), money("70.00"));
+  EXPECT_EQ(cell(m, 1, 6), money("0.00"));
+  EXPECT_EQ(cell(m, 0, 7), "1");  // the series number moved on
+  EXPECT_EQ(grid->columnWidth(7), 70);
+  EXPECT_EQ(d.ibqrPC.field("PC_ID").toInt(), 2);  // still on the category that was current
+
+  execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Дилерская', 643, 0)"});
+  click(p, "prsbGoodUpdate");
+  EXPECT_EQ(titles(m).mid(3, 6), (QStringList{"Закупочная", "Продажная", "Розничная", "Дилерская", "Оптовая", "№ серии"}));
+  EXPECT_EQ(cell(m, 0, 7), money("70.00"));
+
+  // a category renamed elsewhere shows its new title after an update
+  execSql(db.path(), {"update PRICES_CATEGORIES set PC_NAME = 'Базовая' where PC_ID = 1"});
+  d.PriceCategoryRefresh();  // the data module announces the change; the page follows on its own
+  EXPECT_EQ(titles(m)[3], "Базовая");
+
+  // without categories only the fixed columns are left
+  execSql(db.path(), {"delete from PRICES_CATEGORIES"});
+  click(p, "prsbPCUpdate");
+  EXPECT_EQ(titles(m), kFixedGoodsTitles);
+  EXPECT_EQ(widths(grid), (QVector<int>{70, 450, 100, 70, 450, 150, 100, 100, 150}));
+  EXPECT_EQ(cell(m, 0, 3), "1");
+}
+
+TEST_F(OtherPagesTest, PriceListRowsTakeTheirSeriesColours) {
+  auto& p = page<TPriceListPage>();
+  const QAbstractItemModel* series = child<TDataGrid>(p, "pdgeSeries")->model();
+  const QAbstractItemModel* goods = child<TDataGrid>(p, "pdgeGoods")->model();
+  auto fg = [](const QAbstractItemModel* m, int row, int column) {
+    return m->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+  };
+  auto bg = [](const QAbstractItemModel* m, int row, int column) {
+    return m->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+  };
+  // series 1 keeps 255 (red in the low byte) on white; series 2 has no colours: black on white
+  for (const QAbstractItemModel* m : {series, goods}) {
+    const int plain = m == series ? 1 : 2;  // the catalogue is the third article
+    for (int c : {0, 1, m->columnCount() - 1}) {
+      EXPECT_EQ(fg(m, 0, c), QColor(255, 0, 0)) << "column " << c;
+      EXPECT_EQ(bg(m, 0, c), QColor(Qt::white)) << "column " << c;
+      EXPECT_EQ(fg(m, plain, c), QColor(Qt::black)) << "column " << c;
+      EXPECT_EQ(bg(m, plain, c), QColor(Qt::white)) << "column " << c;
+    }
+  }
+  EXPECT_EQ(fg(goods, 1, 4), QColor(255, 0, 0));  // a price column of the second cream-series article
+
+  // blue-green text on yellow, as the series table keeps them (0x00BBGGRR)
+  execSql(db.path(), {"update SERIES set SERIE_FONT_COLOR = 8421376, SERIE_BACKGROUND_COLOR = 65535 where SERIE_ID = 2"});
+  click(p, "prsbSerieUpdate");
+  EXPECT_EQ(fg(series, 1, 1), QColor(0, 128, 128));
+  EXPECT_EQ(bg(series, 1, 1), QColor(255, 255, 0));
+}
+
+// ------------------------------------------------------------------ "Отчеты" and "Настройки"
+
+struct BigButtonCase {
+  const char* name;
+  const char* caption;
+  const char* hint;
+  bool enabled;
+  bool hidden;
+};
+
+void expectBigButtons(const QWidget& p, std::initializer_list<BigButtonCase> cases) {
+  for (const BigButtonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* b = child<QPushButton>(p, c.name);
+    EXPECT_EQ(b->text(), withLineBreaks(QString::fromUtf8(c.caption)));
+    EXPECT_EQ(b->toolTip(), withLineBreaks(QString::fromUtf8(c.hint)));
+    EXPECT_EQ(b->isEnabled(), c.enabled);
+    EXPECT_EQ(b->isHidden(), c.hidden);
+  }
+}
+
+TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
+  auto& p = page<TReportsPage>();
+  expectBigButtons(
+      p, {
+             {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false, false},
+             {"rrsbRepStores", "Списание продукции",
+              "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)",
+              false, false},
+             {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false, false},
+             {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false, false},
+             {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании",
+              false, false},
+             {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false, true},
+             {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false, false},
+             {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false,
+              false},
+             {"rrsbSalesAnalysis", "Анализ товарооборота",
+              "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", false, true},
+         });
+  EXPECT_EQ(p.findChildren<QPushButton*>().size(), 9);
+}
+
+TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
+  auto& p = page<TSettingsPage>();
+  expectBigButtons(p, {
+                          {"srsbChangeMainSettings", "Основные настройки", "Изменить основные настройки программы", true,
+                           false},
+                          {"srsbChangeSettings", "Дополнительные настройки", "", true, false},
+                          {"srsbRecalcSalePrice", "Обновить\r\nцену", "Перерасчитать цену продажи продукции", false, true},
+                          {"srsbMarkNewCust", "Отметить \"новичков\"",
+                           "Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n\"Дистрибьютор\" по "
+                           "списку.",
+                           false, false},
+                          {"srsbRecalcReserves", "Перерасчитать\r\nостатки",
+                           "Перерасчитать остатки продукции\r\nна всех складах", false, false},
+                          {"srsbPeriodAddYear", "Добавить год\r\nв \"Периоды\"", "Добавить год в таблицу \"Периоды\"",
+                           true, false},
+                      });
+
+  click(p, "srsbChangeMainSettings");
+  EXPECT_EQ(seam.mainSettingsModes, (std::vector<int>{1}));
+  EXPECT_TRUE(seam.settingsModes.empty());
+  click(p, "srsbChangeSettings");
+  EXPECT_EQ(seam.settingsModes, (std::vector<int>{1}));
+  EXPECT_EQ(seam.mainSettingsModes.size(), 1u);
+
+  TDataDM& d = *dm;
+  const int last = d.GetLastPeriod();
+  seam.messages.clear();
+  seam.answers = {mrYes};
+  click(p, "srsbPeriodAddYear");
+  ASSERT_EQ(seam.messages.size(), 2u) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.messages[0].buttons, kMsgQuestion);
+  EXPECT_EQ(seam.messages[1].text, "Один год успешно добавлен в таблицу \"Периоды\"!");
+  int expected = last;
+  for (int i = 0; i < 12; ++i) expected = periods::nextCode(expected);
+  EXPECT_EQ(d.GetLastPeriod(), expected);
+}
+
+}  // namespace
