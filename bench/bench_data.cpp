@@ -21,6 +21,9 @@ class QuietSeam : public Seam {
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
   bool editSettings(int, DbSettingsValues&, const SettingsLookups&) override { return false; }
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
+  bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
+  bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editPriceCategory(int, const QString&, PriceCategoryValues&, const ParticipantLookups&) override { return false; }
   void showLog(const QStringList&) override {}
   void showAbout() override {}
 };

@@ -8,6 +8,9 @@
 #include "app/FrmEditSettings.h"
 #include "app/FrmLog.h"
 #include "app/FrmSelectPeriod.h"
+#include "catalogue/FrmEditPricesCategory.h"
+#include "participants/FrmEditDistr.h"
+#include "participants/FrmEditStore.h"
 
 namespace tvx {
 
@@ -35,6 +38,30 @@ bool WidgetSeam::editSettings(int mode, DbSettingsValues& values, const Settings
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
   return true;
+}
+
+namespace {
+template <class Dialog, class Values>
+bool runEditor(int mode, const QString& caption, Values& values, const ParticipantLookups& lookups, Seam& seam,
+               QWidget* owner) {
+  Dialog dlg(mode, caption, values, lookups, seam, owner);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+}  // namespace
+
+bool WidgetSeam::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) {
+  return runEditor<TEditStoreFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) {
+  return runEditor<TEditDistrFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                                   const ParticipantLookups& lookups) {
+  return runEditor<TEditPricesCategoryFRM>(mode, caption, values, lookups, *this, owner());
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {

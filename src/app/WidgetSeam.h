@@ -19,6 +19,10 @@ class WidgetSeam : public Seam {
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
   bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
+  bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
+  bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                         const ParticipantLookups& lookups) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

@@ -59,6 +59,35 @@ class TDataDM : public QObject {
   QString PriceCategoryName(const fb::Value& pcId) const;  // "Данные отсутствуют" when absent, empty for null
   DisplayContext displayContext();
 
+  // ---- participants: look-ups and operations
+  bool StoreExists(const QString& id);
+  bool DistrExists(const QString& id);
+  QString CustGetResponsible(const QString& id);          // "(id) name", or empty
+  QPair<int, Decimal> CustGetTypeAmountCP(const QString& id);  // 0 and 0 on failure
+  int StoreGetSupllyPC(const QString& id);                 // -1 on failure
+  int StoreGetSalePC(const QString& id);                   // -1 on failure
+  QString NoStoreMarker() const;                           // ID_Length copies of ID_Lead_Char
+  // Sets a customer's type and store (an empty store keeps the stored one). Errors are swallowed
+  // (false) unless `raise` asks for them to propagate to the caller's transaction.
+  bool CustEdit(const QString& id, int type, const QString& storeId, bool raise = false);
+  QString StoreNew();                     // the new number, empty when cancelled
+  bool StoreEdit(const QString& id = QString());
+  bool StoreDelete(const QString& id = QString());
+  QString DistrNew();
+  bool DistrEdit(const QString& id = QString());
+  bool DistrDelete(const QString& id = QString());
+  bool DistrGoToSponsor(const QString& id = QString());
+  ParticipantLookups participantLookups();
+
+  // ---- price categories and prices
+  bool PriceCategoryExists(int id);
+  bool PriceCategoryLocate(int id);
+  int PriceCategoryNew();                 // the dialog's number, 0 when cancelled
+  bool PriceCategoryEdit(int id = 0);
+  bool PriceCategoryDelete(int id = 0);
+  std::optional<Decimal> PriceGet(int article, int category);  // nullopt when the read failed
+  bool PriceSet(int article, int category, const Decimal& price, bool raise = false);
+
   // ---- participants: lists, navigation and the following of current rows
   int CustGetType(const QString& id);  // -1 when it cannot be read
   void StoreRefresh(const QString& id = QString());
@@ -167,6 +196,13 @@ class TDataDM : public QObject {
   void rebuildPeriodNames();
 
   void setUpLists();
+  bool existsCall(const QString& procedure, const QString& input, const QString& id);
+  int storePcCall(const QString& procedure, const QString& output, const QString& id);
+  QVector<QPair<int, QString>> readPairs(const QString& sql);
+  int currentPcId() const;
+  // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
+  // standard tail under `caption`.
+  bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
   void followStore();
   void followStoreDetails();
   void followCustomer();

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <functional>
 
+#include "participants/ParticipantValues.h"
 #include "util/Decimal.h"
 
 namespace tvx {
@@ -75,6 +76,12 @@ class Seam {
   virtual bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) = 0;
   // Returns the chosen PER_ID, 0 when cancelled.
   virtual int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) = 0;
+
+  // The editing dialogs of stores, distributors and price categories (mode 0 new, 1 edit).
+  virtual bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) = 0;
+  virtual bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) = 0;
+  virtual bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                                 const ParticipantLookups& lookups) = 0;
 
   // The log window with a list of lines; returns when it is closed.
   virtual void showLog(const QStringList& lines) = 0;

@@ -52,9 +52,9 @@ struct ButtonCase {
 
 const ButtonCase kButtons[] = {
     {"crsbStoreUpdate", "Обновить список складов", true},
-    {"crsbStoreNew", "Добавить новый склад", false},
-    {"crsbStoreEdit", "Редактировать информацию о текущем складе", false},
-    {"crsbStoreDelete", "Удалить текущий склад", false},
+    {"crsbStoreNew", "Добавить новый склад", true},
+    {"crsbStoreEdit", "Редактировать информацию о текущем складе", true},
+    {"crsbStoreDelete", "Удалить текущий склад", true},
     {"crsbStoreEditID_IS", "Редактировать номер/доверенность текущего склада", false},
     {"crsbStoreFirst", "Перейти к первому складу", true},
     {"crsbStorePrior", "Перейти к предыдущему складу", true},
@@ -66,9 +66,9 @@ const ButtonCase kButtons[] = {
     {"crsbStoreReserves", "Остатки продукции текущего склада", false},
     {"crsbStoreRevise", "Финансовая сверка склада", false},
     {"crsbDistrUpdate", "Обновить список дистрибьюторов", true},
-    {"crsbDistrNew", "Добавить нового дистрибьютора", false},
-    {"crsbDistrEdit", "Редактировать информацию о текущем дистрибьюторе", false},
-    {"crsbDistrDelete", "Удалить текущего дистрибьютора", false},
+    {"crsbDistrNew", "Добавить нового дистрибьютора", true},
+    {"crsbDistrEdit", "Редактировать информацию о текущем дистрибьюторе", true},
+    {"crsbDistrDelete", "Удалить текущего дистрибьютора", true},
     {"crsbDistrEditID_IS", "Редактировать номер/спонсора текущего дистрибьютора", false},
     {"crsbDistrFirst", "Перейти к первому дистрибьютору", true},
     {"crsbDistrPrior", "Перейти к предыдущему дистрибьютору", true},
@@ -76,7 +76,7 @@ const ButtonCase kButtons[] = {
     {"crsbDistrLast", "Перейти к последнему дистрибьютору", true},
     {"crsbDistrFind", "Найти дистрибьютора по номеру", true},
     {"crsbDistrRichFind", "Расширенный поиск дистрибьютора", false},
-    {"crsbDistrGoToSponsor", "Перейти к спонсору текущего дистрибьютора", false},
+    {"crsbDistrGoToSponsor", "Перейти к спонсору текущего дистрибьютора", true},
     {"crsbDistrInfo", "Информация о текущем дистрибьюторе (включая \"дерево\")", false},
 };
 

@@ -230,9 +230,9 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                        {"prsbGoodPrint", "Печатать прайс-лист", false},
                        {"prsbGoodImport", "Импортировать прайс-лист", false},
                        {"prsbPCUpdate", "Обновить список категорий цен", true},
-                       {"prsbPCNew", "Добавить новую категорию цен", false},
-                       {"prsbPCEdit", "Редактировать информацию о текущей категоию цен", false},
-                       {"prsbPCDelete", "Удалить текущую категорию цен", false},
+                       {"prsbPCNew", "Добавить новую категорию цен", true},
+                       {"prsbPCEdit", "Редактировать информацию о текущей категоию цен", true},
+                       {"prsbPCDelete", "Удалить текущую категорию цен", true},
                    });
 
   auto* series = child<TDataGrid>(p, "pdgeSeries");

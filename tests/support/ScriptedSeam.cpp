@@ -50,6 +50,36 @@ int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int) {
   return c;
 }
 
+namespace {
+template <class Values>
+bool runScripted(std::deque<std::optional<std::function<void(Values&)>>>& script, std::vector<Values>& shown,
+                 Values& values) {
+  shown.push_back(values);
+  if (script.empty()) return false;
+  auto next = script.front();
+  script.pop_front();
+  if (!next) return false;
+  (*next)(values);
+  return true;
+}
+}  // namespace
+
+bool ScriptedSeam::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(storeDialogs, storesShown, values);
+}
+
+bool ScriptedSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(distrDialogs, distrsShown, values);
+}
+
+bool ScriptedSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                                     const ParticipantLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(pcDialogs, pcsShown, values);
+}
+
 void ScriptedSeam::showLog(const QStringList& lines) { logs.push_back(lines); }
 void ScriptedSeam::showAbout() { ++aboutShown; }
 

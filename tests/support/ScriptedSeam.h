@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,18 @@ class ScriptedSeam : public Seam {
   std::deque<std::optional<MainSettingsValues>> mainSettingsDialogs;
   std::deque<std::optional<DbSettingsValues>> settingsDialogs;
   std::deque<int> periodChoices;  // PER_ID chosen, 0 = cancelled
+  // The editors: each scripted entry edits the values it is given (nullopt = Cancel).
+  std::deque<std::optional<std::function<void(StoreValues&)>>> storeDialogs;
+  std::deque<std::optional<std::function<void(DistrValues&)>>> distrDialogs;
+  std::deque<std::optional<std::function<void(PriceCategoryValues&)>>> pcDialogs;
+  struct EditorCall {
+    int mode;
+    QString caption;
+  };
+  std::vector<EditorCall> editorCalls;
+  std::vector<StoreValues> storesShown;
+  std::vector<DistrValues> distrsShown;
+  std::vector<PriceCategoryValues> pcsShown;
 
   // What happened.
   std::vector<RecordedMessage> messages;
@@ -41,6 +54,10 @@ class ScriptedSeam : public Seam {
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
   bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
+  bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
+  bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                         const ParticipantLookups& lookups) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

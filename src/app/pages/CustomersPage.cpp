@@ -12,6 +12,7 @@
 #include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
 #include "app/widgets/NumberEdit.h"
+#include "app/pages/PageParts.h"
 #include "data/DataDM.h"
 
 namespace tvx {
@@ -139,6 +140,38 @@ TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
   page->addWidget(separator_);
 
   page->addWidget(buildDistrSection(), 0);
+
+  // the operations on stores and distributors
+  enableOperation(this, "crsbStoreNew", [this] {
+    dm_.StoreNew();
+    services_.storesChanged();
+  });
+  enableOperation(this, "crsbStoreEdit", [this] {
+    dm_.StoreEdit();
+    services_.storesChanged();
+  });
+  enableOperation(this, "crsbStoreDelete", [this] {
+    dm_.StoreDelete();
+    services_.storesChanged();
+  });
+  enableOperation(this, "crsbDistrNew", [this] {
+    dm_.DistrNew();
+    services_.updateDistrNavigation();
+  });
+  enableOperation(this, "crsbDistrEdit", [this] {
+    dm_.DistrEdit();
+    services_.updateDistrNavigation();
+  });
+  enableOperation(this, "crsbDistrDelete", [this] {
+    dm_.DistrDelete();
+    services_.updateDistrNavigation();
+  });
+  enableOperation(this, "crsbDistrGoToSponsor", [this] {
+    if (!dm_.DistrGoToSponsor())
+      dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"), QStringLiteral("Спонсор дистрибьютора не найден!"),
+                         kMsgInfo);
+    services_.updateDistrNavigation();
+  });
 }
 
 QWidget* TCustomersPage::buildStoreSection() {

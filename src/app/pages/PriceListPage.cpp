@@ -9,6 +9,7 @@
 #include "app/widgets/Buttons.h"
 #include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
+#include "app/pages/PageParts.h"
 #include "data/DataDM.h"
 
 namespace tvx {
@@ -124,6 +125,11 @@ TPriceListPage::TPriceListPage(PageServices& services, QWidget* parent)
 
   connect(&dm_, &TDataDM::priceCategoriesChanged, this, &TPriceListPage::rebuildPriceColumns);
   rebuildPriceColumns();
+
+  // the operations on price categories; the price columns follow through priceCategoriesChanged
+  enableOperation(this, "prsbPCNew", [this] { dm_.PriceCategoryNew(); });
+  enableOperation(this, "prsbPCEdit", [this] { dm_.PriceCategoryEdit(); });
+  enableOperation(this, "prsbPCDelete", [this] { dm_.PriceCategoryDelete(); });
 }
 
 QWidget* TPriceListPage::buildSeriesSection(QWidget* parent) {

@@ -1,0 +1,71 @@
+#pragma once
+// The values the store and distributor dialogs edit, and the read-only look-ups they may use
+// while open. The dialogs never write; the data module saves what they return.
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "util/Decimal.h"
+
+namespace tvx {
+
+struct StoreValues {
+  QString id;               // STORE_ID
+  QString name;             // STORE_NAME
+  QString storeId;          // power-of-attorney store: CUST_STORE_ID (on insert also CUST_IS)
+  QString respId;           // STORE_RESP_ID
+  QString respName;         // STORE_RESP_NAME
+  QString address, telephones, emails;
+  int supplyPc = 1;         // STORE_SUPLLY_PC
+  int salePc = 2;           // STORE_SALE_PC
+  int typeCp = 0;           // STORE_TYPE_CP, 0..3
+  Decimal amountCp;         // STORE_AMOUNT_CP
+  int type = 3;             // CUST_TYPE of the store, 1..6
+  QDate regDate;            // STORE_REG_DATE
+  QString remark;
+  bool operator==(const StoreValues&) const = default;
+};
+
+struct DistrValues {
+  QString id;               // DISTR_ID
+  QString sponsorId;        // CUST_IS
+  QString name;
+  QDate birthday;           // null when empty
+  int sex = 1;              // 0 man, 1 woman
+  int type = 1000;          // 1000..1003
+  QDate regDate;
+  QString storeId;          // CUST_STORE_ID
+  QString passportSn, passportIssue;
+  QDate passportDate;       // null when empty
+  QString country = QStringLiteral("Российская Федерация");
+  QString postcode, province, region, city, address, telephones, emails, remark;
+  bool operator==(const DistrValues&) const = default;
+};
+
+struct PriceCategoryValues {
+  int id = 0;
+  QString name;
+  int currency = 643;
+  int type = 0;             // PC_TYPE, 0..2
+  bool operator==(const PriceCategoryValues&) const = default;
+};
+
+// Read-only look-ups and settings a participant dialog needs (all answer from the database
+// through the data module's reading calls).
+struct ParticipantLookups {
+  std::function<QString(const QString&)> normalizeId;   // NormalizeID
+  int idLength = 7;                                      // maximum length of number fields
+  std::function<QString(const QString&)> custName;      // CustGetName
+  std::function<bool(const QString&)> custExists;
+  std::function<bool(const QString&)> storeExists;
+  std::function<bool(const QString&)> distrExists;
+  QString noStoreMarker;  // ID_Length copies of ID_Lead_Char: refused as a new number
+  // Price categories (id, name) in id order; the store dialog fills its two lists from them.
+  std::function<QVector<QPair<int, QString>>()> priceCategories;
+  // Currencies (id, name) in id order; the category dialog fills its list from them.
+  std::function<QVector<QPair<int, QString>>()> currencies;
+  std::function<bool(int)> priceCategoryExists;
+};
+
+}  // namespace tvx

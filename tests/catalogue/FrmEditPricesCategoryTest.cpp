@@ -1,0 +1,146 @@
+// The price-category dialog offscreen: the Save checks in their order, the currency list by
+// CUR_ID, an empty currency table, and edit mode.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QTest>
+#include <functional>
+
+#include "catalogue/FrmEditPricesCategory.h"
+#include "support/ScriptedSeam.h"
+#include "support/WidgetTestUtil.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+const QString kNewCaption = QStringLiteral("Добавление новой категории цен");
+const QString kEditCaption = QStringLiteral("Редактирование информации о категории цен");
+
+QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
+QSpinBox* number(const QWidget& w) { return child<QSpinBox>(w, "rseID"); }
+
+class PriceCategoryDialog : public ::testing::Test {
+ protected:
+  ParticipantLookups lookups() {
+    ParticipantLookups l;
+    l.currencies = [this] { return currencies; };
+    l.priceCategoryExists = [this](int id) {
+      existsLookups << id;
+      return categories.contains(id);
+    };
+    return l;
+  }
+
+  ScriptedSeam seam;
+  QVector<QPair<int, QString>> currencies{{643, "Российский рубль"}, {840, "Доллар США"}, {978, "Евро"}};
+  QSet<int> categories{1, 2, 3};
+  QList<int> existsLookups;
+};
+
+}  // namespace
+
+TEST_F(PriceCategoryDialog, SaveChecksRunInOrderAndFocusTheField) {
+  PriceCategoryValues v;  // what PriceCategoryNew opens with, but with codes outside both lists
+  v.currency = 999;
+  v.type = 5;
+  TEditPricesCategoryFRM dlg(0, kNewCaption, v, lookups(), seam);
+  showActive(dlg);
+  ASSERT_TRUE(seam.messages.empty());
+
+  struct Step {
+    QString message;
+    const char* focus;
+    std::function<void()> fix;
+  } steps[] = {
+      {"Номер категории цен не может быть равен 0!", "rseID", [&] { number(dlg)->setValue(3); }},
+      {"Номер 3 занят!\rВведите другой номер.", "rseID", [&] { number(dlg)->setValue(4); }},
+      {"Не выбрана валюта!", "cbxCurrency", [&] { list(dlg, "cbxCurrency")->setCurrentIndex(1); }},
+      {"Не выбран тип категории цен!", "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(1); }},
+  };
+  for (const Step& s : steps) {
+    seam.messages.clear();
+    dlg.save();
+    ASSERT_EQ(seam.texts(), QStringList{s.message});
+    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
+    EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), s.focus);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    s.fix();
+  }
+  edit(dlg, "edtName")->setText("Оптовая");
+  seam.messages.clear();
+  dlg.save();
+  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.values(), (PriceCategoryValues{4, "Оптовая", 840, 1}));
+}
+
+TEST_F(PriceCategoryDialog, EditModeKeepsTheNumberAndDoesNotCheckIt) {
+  const PriceCategoryValues v{2, "Розничная", 978, 2};
+  TEditPricesCategoryFRM dlg(1, kEditCaption, v, lookups(), seam);
+  showActive(dlg);
+  EXPECT_TRUE(number(dlg)->isReadOnly());
+  EXPECT_EQ(list(dlg, "cbxCurrency")->currentText(), "Евро");
+  EXPECT_EQ(list(dlg, "cbxType")->currentText(), "Удалена");
+  EXPECT_EQ(dlg.values(), v);
+  dlg.save();
+  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(existsLookups.isEmpty());
+  EXPECT_EQ(dlg.values(), v);
+
+  // The currency comes back as its CUR_ID, the status as its code.
+  list(dlg, "cbxCurrency")->setCurrentIndex(0);
+  list(dlg, "cbxType")->setCurrentIndex(0);
+  EXPECT_EQ(dlg.values(), (PriceCategoryValues{2, "Розничная", 643, 0}));
+}
+
+TEST_F(PriceCategoryDialog, EmptyCurrencyTableDisablesSave) {
+  currencies.clear();
+  TEditPricesCategoryFRM dlg(0, kNewCaption, PriceCategoryValues{}, lookups(), seam);
+  EXPECT_TRUE(seam.messages.empty());  // the message comes with the window
+  showActive(dlg);
+  ASSERT_EQ(seam.texts(), QStringList{"Таблица \"Валюты\" пуста. Сначала заполните ее."});
+  EXPECT_EQ(seam.messages[0].caption, kNewCaption);
+  EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
+  EXPECT_FALSE(child<QPushButton>(dlg, "rsbSave")->isEnabled());
+  number(dlg)->setValue(9);
+  dlg.save();
+  QTest::keyClick(edit(dlg, "edtName"), Qt::Key_F5);
+  EXPECT_EQ(seam.messages.size(), 1u);
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PriceCategoryDialog, FieldsKeysAndLimits) {
+  TEditPricesCategoryFRM dlg(0, kNewCaption, PriceCategoryValues{}, lookups(), seam);
+  showActive(dlg);
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_EQ(dlg.windowTitle(), kNewCaption);
+  EXPECT_EQ(dlg.size(), QSize(632, 152));
+  EXPECT_FALSE(number(dlg)->isReadOnly());
+  EXPECT_TRUE(number(dlg)->alignment() & Qt::AlignRight);
+  number(dlg)->setValue(-5);
+  EXPECT_EQ(number(dlg)->value(), 0);
+  EXPECT_EQ(edit(dlg, "edtName")->maxLength(), 150);
+  EXPECT_EQ(list(dlg, "cbxCurrency")->currentText(), "Российский рубль");  // the default 643
+  EXPECT_EQ(list(dlg, "cbxType")->count(), 3);
+  EXPECT_EQ(list(dlg, "cbxType")->currentText(), "Новая");
+
+  // Enter moves on; F5 saves.
+  number(dlg)->setFocus();
+  number(dlg)->selectAll();
+  QTest::keyClicks(number(dlg), "12");
+  QTest::keyClick(number(dlg), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), edit(dlg, "edtName"));
+  QTest::keyClick(edit(dlg, "edtName"), Qt::Key_F5);
+  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.values(), (PriceCategoryValues{12, "", 643, 0}));
+}
