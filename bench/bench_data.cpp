@@ -24,6 +24,10 @@ class QuietSeam : public Seam {
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const ParticipantLookups&) override { return false; }
+  bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
+  bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
+  bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
+  bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showLog(const QStringList&) override {}
   void showAbout() override {}
 };

@@ -8,7 +8,11 @@
 #include "app/FrmEditSettings.h"
 #include "app/FrmLog.h"
 #include "app/FrmSelectPeriod.h"
+#include "catalogue/FrmEditGood.h"
 #include "catalogue/FrmEditPricesCategory.h"
+#include "catalogue/FrmEditSerie.h"
+#include "orders/FrmEditItems.h"
+#include "orders/FrmEditOrder.h"
 #include "participants/FrmEditDistr.h"
 #include "participants/FrmEditStore.h"
 
@@ -41,9 +45,8 @@ bool WidgetSeam::editSettings(int mode, DbSettingsValues& values, const Settings
 }
 
 namespace {
-template <class Dialog, class Values>
-bool runEditor(int mode, const QString& caption, Values& values, const ParticipantLookups& lookups, Seam& seam,
-               QWidget* owner) {
+template <class Dialog, class Values, class Lookups>
+bool runEditor(int mode, const QString& caption, Values& values, const Lookups& lookups, Seam& seam, QWidget* owner) {
   Dialog dlg(mode, caption, values, lookups, seam, owner);
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
@@ -62,6 +65,25 @@ bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                    const ParticipantLookups& lookups) {
   return runEditor<TEditPricesCategoryFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) {
+  return runEditor<TEditSerieFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) {
+  return runEditor<TEditGoodFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) {
+  return runEditor<TEditOrderFRM>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
+  TEditItemsFRM dlg(caption, context, lines, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  lines = dlg.lines();
+  return true;
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {

@@ -23,6 +23,10 @@ class WidgetSeam : public Seam {
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const ParticipantLookups& lookups) override;
+  bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
+  bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
+  bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
+  bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

@@ -1,19 +1,17 @@
 #pragma once
 // The price-category dialog: creates or changes a price category. It edits a copy of the
 // values and checks them on Save; the caller writes them after an accepted Save.
-#include <QDialog>
-
+#include "app/EditDialog.h"
 #include "data/Seam.h"
 #include "participants/ParticipantValues.h"
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace tvx {
 
-class TEditPricesCategoryFRM : public QDialog {
+class TEditPricesCategoryFRM : public TEditDialog {
   Q_OBJECT
  public:
   // mode 0 new, 1 edit; `caption` is the window title and the caption of every message.
@@ -23,29 +21,16 @@ class TEditPricesCategoryFRM : public QDialog {
   // The values as they stand in the controls: the currency as its CUR_ID, the status as its code.
   PriceCategoryValues values() const;
 
- public slots:
-  void save();
-
  protected:
-  void showEvent(QShowEvent* event) override;
+  bool checkValues() override;
 
  private:
-  void refuse(const QString& text, QWidget* focus);
-
-  int m_mode;
-  QString m_caption;
   PriceCategoryValues m_opened;  // what the dialog was opened with
-  ParticipantLookups m_lookups;
-  Seam& m_seam;
-  QString m_openingMessage;  // shown once when the dialog first appears
-  bool m_shown = false;
 
   QSpinBox* rseID = nullptr;
   QLineEdit* edtName = nullptr;
   QComboBox* cbxCurrency = nullptr;
   QComboBox* cbxType = nullptr;
-  QPushButton* rsbSave = nullptr;
-  QPushButton* rsbCancel = nullptr;
 };
 
 }  // namespace tvx

@@ -116,22 +116,18 @@ std::optional<Decimal> TDataDM::PriceGet(int article, int category) {
 
 bool TDataDM::PriceSet(int article, int category, const Decimal& price, bool raise) {
   if (!ibspWork) return false;
-  bool started = false;
   try {
-    if (!ibtrForEdit.isActive()) {
-      ibtrForEdit.start();
-      started = true;
-    }
+    JoinedTransaction tr(*this);
     ibspWork->prepare(QStringLiteral("SP_I_U_PRICE"));
     ibspWork->set(QStringLiteral("IP_PR_ARTICLE"), article);
     ibspWork->set(QStringLiteral("IP_PR_CATEGORY"), category);
     ibspWork->set(QStringLiteral("IP_PR_PRICE"), price.rescaled(2));
     ibspWork->execute();
     ibspWork->close();
-    if (started) ibtrForEdit.commit();
+    tr.commit();
     return true;
   } catch (const std::exception&) {
-    if (started) ibtrForEdit.rollback();
+    if (ibspWork) ibspWork->close();
     if (raise) throw;
     return false;
   }

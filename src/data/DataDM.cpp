@@ -82,6 +82,24 @@ void EditTransaction::commit() {
   done_ = true;
 }
 
+// ------------------------------------------------------------------ JoinedTransaction
+
+JoinedTransaction::JoinedTransaction(TDataDM& dm) : tr_(dm.ibtrForEdit) {
+  if (!tr_.isActive()) {
+    tr_.start();
+    started_ = true;
+  }
+}
+
+JoinedTransaction::~JoinedTransaction() {
+  if (started_ && !done_) tr_.rollback();
+}
+
+void JoinedTransaction::commit() {
+  if (started_ && !done_) tr_.commit();
+  done_ = true;
+}
+
 // ------------------------------------------------------------------ creation
 
 TDataDM::TDataDM(Seam& seam, const QString& programDir, const QString& dataDirOverride, QObject* parent)
@@ -508,23 +526,9 @@ bool TDataDM::PeriodAddYear() {
 
 int TDataDM::SelectPeriod() {
   QVector<PeriodChoice> list;
-  bool started = false;
-  try {
-    if (!ibtrForEdit.isActive()) {
-      ibtrForEdit.start();
-      started = true;
-    }
-    fb::Statement q(ibtrForEdit, QStringLiteral("select PER_ID, PER_NAME from PERIODS order by PER_ID"));
-    q.open();
-    while (q.next()) list.append({int(q.field(0).toInt()), q.field(1).toString()});
-    q.close();
-  } catch (const std::exception&) {
-    list.clear();
-  }
-  const int chosen = seam_.selectPeriod(list, periods::codeOf(QDate::currentDate()));
-  // only what this call started is rolled back
-  if (started) ibtrForEdit.rollback();
-  return chosen;
+  for (const auto& [id, name] : readPairs(QStringLiteral("select PER_ID, PER_NAME from PERIODS order by PER_ID")))
+    list.append({id, name});
+  return seam_.selectPeriod(list, periods::codeOf(QDate::currentDate()));
 }
 
 }  // namespace tvx

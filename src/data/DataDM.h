@@ -88,6 +88,32 @@ class TDataDM : public QObject {
   std::optional<Decimal> PriceGet(int article, int category);  // nullopt when the read failed
   bool PriceSet(int article, int category, const Decimal& price, bool raise = false);
 
+  // ---- series and goods
+  bool SerieExists(int id);
+  bool GoodExists(int article);
+  int SerieNew();
+  bool SerieEdit(int id = 0);
+  bool SerieDelete(int id = 0);
+  int GoodNew();
+  bool GoodEdit(int article = 0);
+  bool GoodDelete(int article = 0);
+  CatalogueLookups catalogueLookups();
+
+  // ---- orders and their lines
+  bool OrderGetCustSenderPeriod(int order, QString& cust, QString& sender, int& period);
+  Decimal OrderCalcSumCP(int order);
+  int GetNewSessionID();              // -1 on failure
+  int GetCurBalance(const QString& store, int period, int order, int article);  // 0 on failure
+  bool MarkOrdersSent(int period);
+  bool OrderSelected(int order = 0);
+  int OrderNew();                     // the new order's number, 0 when none
+  bool OrderEdit(int order = 0);
+  bool OrderDelete(int order = 0);
+  bool OrderEditSession(int order = 0);
+  bool ItemsEdit(int order = 0);
+  int currentOrderId() const;
+  OrderLookups orderLookups();
+
   // ---- participants: lists, navigation and the following of current rows
   int CustGetType(const QString& id);  // -1 when it cannot be read
   void StoreRefresh(const QString& id = QString());
@@ -200,6 +226,8 @@ class TDataDM : public QObject {
   int storePcCall(const QString& procedure, const QString& output, const QString& id);
   QVector<QPair<int, QString>> readPairs(const QString& sql);
   int currentPcId() const;
+  bool intExistsCall(const QString& procedure, const QString& input, int id);
+  void writePrices(const GoodValues& v);
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
   // standard tail under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
@@ -217,19 +245,31 @@ class TDataDM : public QObject {
   bool suppressStoreFollow_ = false;
 };
 
+// Joins the active editing transaction, or starts it when none is active. `commit()` commits only
+// a transaction it started; the destructor rolls back only what it started and did not commit.
+class JoinedTransaction {
+ public:
+  explicit JoinedTransaction(TDataDM& dm);
+  ~JoinedTransaction();
+  JoinedTransaction(const JoinedTransaction&) = delete;
+  JoinedTransaction& operator=(const JoinedTransaction&) = delete;
+  void commit();
+  bool started() const { return started_; }
+
+ private:
+  fb::Transaction& tr_;
+  bool started_ = false;
+  bool done_ = false;
+};
+
 template <class T, class F>
 T TDataDM::reading(T def, F&& f) {
-  bool started = false;
   try {
-    if (!ibtrForEdit.isActive()) {
-      ibtrForEdit.start();
-      started = true;
-    }
+    JoinedTransaction tr(*this);
     T r = f();
-    if (started) ibtrForEdit.commit();
+    tr.commit();
     return r;
   } catch (const std::exception&) {
-    if (started) ibtrForEdit.rollback();
     return def;
   }
 }

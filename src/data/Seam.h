@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "catalogue/CatalogueValues.h"
+#include "orders/OrderValues.h"
 #include "participants/ParticipantValues.h"
 #include "util/Decimal.h"
 
@@ -82,6 +84,13 @@ class Seam {
   virtual bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) = 0;
   virtual bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                  const ParticipantLookups& lookups) = 0;
+
+  // The catalogue and order dialogs.
+  virtual bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) = 0;
+  virtual bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) = 0;
+  virtual bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) = 0;
+  // The lines of an order, edited in `lines`; true when the user saved.
+  virtual bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) = 0;
 
   // The log window with a list of lines; returns when it is closed.
   virtual void showLog(const QStringList& lines) = 0;

@@ -1,20 +1,18 @@
 #pragma once
 // The distributor dialog: creates or changes a distributor. It edits a copy of the values and
 // checks them on Save; the caller writes them after an accepted Save.
-#include <QDialog>
-
+#include "app/EditDialog.h"
 #include "data/Seam.h"
 #include "participants/ParticipantValues.h"
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace tvx {
 
 class TDateEdit;
 
-class TEditDistrFRM : public QDialog {
+class TEditDistrFRM : public TEditDialog {
   Q_OBJECT
  public:
   // mode 0 new, 1 edit; `caption` is the window title and the caption of every message.
@@ -24,24 +22,11 @@ class TEditDistrFRM : public QDialog {
   // The values as they stand in the controls.
   DistrValues values() const;
 
- public slots:
-  void save();
-
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool checkValues() override;
 
  private:
-  void normalizeField(QLineEdit* field);
-  void leaveIS();
-  void leaveStoreID();
-  void refuse(const QString& text, QWidget* focus);
-  bool confirmed(const QString& text, QWidget* focus);
-
-  int m_mode;
-  QString m_caption;
   DistrValues m_opened;  // what the dialog was opened with
-  ParticipantLookups m_lookups;
-  Seam& m_seam;
 
   QLineEdit* edtID = nullptr;
   QLineEdit* edtIS = nullptr;
@@ -65,8 +50,6 @@ class TEditDistrFRM : public QDialog {
   QLineEdit* edtTelephones = nullptr;
   QLineEdit* edtEmails = nullptr;
   QLineEdit* edtRemark = nullptr;
-  QPushButton* rsbSave = nullptr;
-  QPushButton* rsbCancel = nullptr;
 };
 
 }  // namespace tvx

@@ -111,12 +111,8 @@ ParticipantLookups TDataDM::participantLookups() {
 QVector<QPair<int, QString>> TDataDM::readPairs(const QString& sql) {
   // read on the editing connection in a transaction of its own that is rolled back afterwards
   QVector<QPair<int, QString>> out;
-  bool started = false;
   try {
-    if (!ibtrForEdit.isActive()) {
-      ibtrForEdit.start();
-      started = true;
-    }
+    JoinedTransaction tr(*this);  // never committed: only what it started is rolled back
     fb::Statement q(ibtrForEdit, sql);
     q.open();
     while (q.next()) out.append({int(q.field(0).toInt()), q.field(1).toString()});
@@ -124,28 +120,23 @@ QVector<QPair<int, QString>> TDataDM::readPairs(const QString& sql) {
   } catch (const std::exception&) {
     out.clear();
   }
-  if (started) ibtrForEdit.rollback();
   return out;
 }
 
 bool TDataDM::CustEdit(const QString& id, int type, const QString& storeId, bool raise) {
   if (!ibspWork) return false;
-  bool started = false;
   try {
-    if (!ibtrForEdit.isActive()) {
-      ibtrForEdit.start();
-      started = true;
-    }
+    JoinedTransaction tr(*this);
     ibspWork->prepare(QStringLiteral("SP_EDIT_CUST"));
     ibspWork->set(QStringLiteral("IP_CUST_ID"), id);
     ibspWork->set(QStringLiteral("IP_CUST_TYPE"), type);
     ibspWork->set(QStringLiteral("IP_CUST_STORE_ID"), storeId);
     ibspWork->execute();
     ibspWork->close();
-    if (started) ibtrForEdit.commit();
+    tr.commit();
     return true;
   } catch (const std::exception&) {
-    if (started) ibtrForEdit.rollback();
+    if (ibspWork) ibspWork->close();
     if (raise) throw;
     return false;
   }

@@ -5,49 +5,24 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QToolButton>
 
 #include "app/pages/CustomersPage.h"
-#include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
 #include "app/widgets/NumberEdit.h"
-#include "support/DmFixture.h"
-#include "support/SampleData.h"
-#include "support/TestPageServices.h"
-#include "support/WidgetTestUtil.h"
+#include "support/PageTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
 
 namespace {
 
-class CustomersPageTest : public ::testing::Test, public DmFixture {
+class CustomersPageTest : public PageTest {
  protected:
-  // The window builds its pages before it connects, so the page is made first here as well.
-  TCustomersPage& page() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    services = std::make_unique<TestPageServices>(d);
-    page_ = std::make_unique<TCustomersPage>(*services);
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return *page_;
-  }
-
   QString text(const char* field) const {
     if (auto* memo = page_->findChild<QPlainTextEdit*>(QLatin1String(field))) return memo->toPlainText();
     return edit(*page_, field)->text();
   }
-
-  std::unique_ptr<TestPageServices> services;
-  std::unique_ptr<TCustomersPage> page_;
-};
-
-struct ButtonCase {
-  const char* name;
-  const char* hint;
-  bool enabled;
 };
 
 const ButtonCase kButtons[] = {
@@ -81,13 +56,8 @@ const ButtonCase kButtons[] = {
 };
 
 TEST_F(CustomersPageTest, CustomersPageToolbarsCarryTheirHintsAndRegistrations) {
-  TCustomersPage& p = page();
-  for (const ButtonCase& c : kButtons) {
-    SCOPED_TRACE(c.name);
-    auto* b = child<QToolButton>(p, c.name);
-    EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint));
-    EXPECT_EQ(b->isEnabled(), c.enabled);
-  }
+  TCustomersPage& p = page<TCustomersPage>();
+  expectButtons(p, kButtons);
   EXPECT_TRUE(child<QToolButton>(p, "crsbStoreShowAll")->isCheckable());
 
   auto* store = child<TNumberEdit>(p, "cedStoreID");
@@ -99,26 +69,16 @@ TEST_F(CustomersPageTest, CustomersPageToolbarsCarryTheirHintsAndRegistrations) 
   EXPECT_EQ(services->numberFields, (QVector<TNumberEdit*>{store, distr}));
 
   ASSERT_EQ(services->storeNavs.size(), 1);
-  const NavButtons& sn = services->storeNavs[0];
-  EXPECT_EQ(sn.first, child<QAbstractButton>(p, "crsbStoreFirst"));
-  EXPECT_EQ(sn.prior, child<QAbstractButton>(p, "crsbStorePrior"));
-  EXPECT_EQ(sn.next, child<QAbstractButton>(p, "crsbStoreNext"));
-  EXPECT_EQ(sn.last, child<QAbstractButton>(p, "crsbStoreLast"));
+  expectNav(services->storeNavs[0], p, "crsbStore");
   ASSERT_EQ(services->distrNavs.size(), 1);
-  const NavButtons& dn = services->distrNavs[0];
-  EXPECT_EQ(dn.first, child<QAbstractButton>(p, "crsbDistrFirst"));
-  EXPECT_EQ(dn.prior, child<QAbstractButton>(p, "crsbDistrPrior"));
-  EXPECT_EQ(dn.next, child<QAbstractButton>(p, "crsbDistrNext"));
-  EXPECT_EQ(dn.last, child<QAbstractButton>(p, "crsbDistrLast"));
+  expectNav(services->distrNavs[0], p, "crsbDistr");
   EXPECT_TRUE(services->custNavs.isEmpty());
 
-  QStringList bars;
-  for (const TCaptionBar* bar : p.findChildren<TCaptionBar*>()) bars << bar->text();
-  EXPECT_EQ(bars, (QStringList{"Склады", "Дистрибьюторы"}));
+  EXPECT_EQ(captionTexts(p), (QStringList{"Склады", "Дистрибьюторы"}));
 }
 
 TEST_F(CustomersPageTest, CustomersPageDetailsShowTheCurrentStoreAndDistributor) {
-  TCustomersPage& p = page();
+  TCustomersPage& p = page<TCustomersPage>();
   // every detail field with the caption above it
   const QVector<QPair<const char*, const char*>> labels = {
       {"STORE_ID", "Номер:"},
@@ -199,7 +159,7 @@ TEST_F(CustomersPageTest, CustomersPageDetailsShowTheCurrentStoreAndDistributor)
 }
 
 TEST_F(CustomersPageTest, CustomersPageStoresGridColumnsAndTexts) {
-  TCustomersPage& p = page();
+  TCustomersPage& p = page<TCustomersPage>();
   TDataGrid* grid = child<TDataGrid>(p, "cdgeStores");
   EXPECT_TRUE(grid->isHidden());
   struct Col {
@@ -233,18 +193,17 @@ TEST_F(CustomersPageTest, CustomersPageStoresGridColumnsAndTexts) {
 
   click(p, "crsbStoreShowAll");
   ASSERT_EQ(m->rowCount(), 3);
-  auto cell = [&](int row, int column) { return m->index(row, column).data().toString(); };
   const QStringList main = {sample::kMainStore, sample::kMainStore, "Главный склад", sample::kIvanova,
                             "Иванова Мария Петровна", "ул. Ленина, 1", "", "", "Закупочная", "Продажная",
                             "Отсутствует", QStringLiteral("0") + QLocale().decimalPoint() + "00", "15.01.2020", "",
                             "Склад", "SJ9878"};
-  for (int i = 0; i < main.size(); ++i) EXPECT_EQ(cell(0, i), main[i]) << "column " << i;
-  EXPECT_EQ(cell(2, 2), "Поставщик продукции");
-  EXPECT_EQ(cell(2, 14), "Поставщик (цена поставки)");
+  for (int i = 0; i < main.size(); ++i) EXPECT_EQ(cell(m, 0, i), main[i]) << "column " << i;
+  EXPECT_EQ(cell(m, 2, 2), "Поставщик продукции");
+  EXPECT_EQ(cell(m, 2, 14), "Поставщик (цена поставки)");
 }
 
 TEST_F(CustomersPageTest, CustomersPageShowAllTogglesBetweenDetailsAndGrid) {
-  TCustomersPage& p = page();
+  TCustomersPage& p = page<TCustomersPage>();
   p.resize(768, 520);
   showActive(p);
   TDataDM& d = *dm;
@@ -285,7 +244,7 @@ TEST_F(CustomersPageTest, CustomersPageShowAllTogglesBetweenDetailsAndGrid) {
 }
 
 TEST_F(CustomersPageTest, CustomersPageRefreshAndFindButtons) {
-  TCustomersPage& p = page();
+  TCustomersPage& p = page<TCustomersPage>();
   TDataDM& d = *dm;
   ASSERT_EQ(d.ibqrStoresID.recordCount(), 3);
   addStore("0000005", "Склад на Мира");
@@ -302,24 +261,11 @@ TEST_F(CustomersPageTest, CustomersPageRefreshAndFindButtons) {
   EXPECT_EQ(services->storesChangedCalls, 1);
 
   // a find button asks for the same search as Enter in its number field
-  auto* store = child<TNumberEdit>(p, "cedStoreID");
-  auto* distr = child<TNumberEdit>(p, "cedDistrID");
-  QSignalSpy storeSearch(store, &TNumberEdit::searchRequested);
-  QSignalSpy distrSearch(distr, &TNumberEdit::searchRequested);
-  store->setText("2");
-  click(p, "crsbStoreFind");
-  ASSERT_EQ(storeSearch.count(), 1);
-  EXPECT_EQ(storeSearch[0][0].toInt(), 1);
-  EXPECT_EQ(distrSearch.count(), 0);
-  distr->setText("101");
-  click(p, "crsbDistrFind");
-  ASSERT_EQ(distrSearch.count(), 1);
-  EXPECT_EQ(distrSearch[0][0].toInt(), 2);
-  EXPECT_EQ(storeSearch.count(), 1);
+  expectFindButtons(p, {{"crsbStoreFind", "cedStoreID", 1, "2"}, {"crsbDistrFind", "cedDistrID", 2, "101"}});
 }
 
 TEST_F(CustomersPageTest, CustomersPageFieldsStretchWithTheWindow) {
-  TCustomersPage& p = page();
+  TCustomersPage& p = page<TCustomersPage>();
   p.resize(768, 520);
   showActive(p);
   const char* names[] = {"STORE_NAME",     "STORE_ADDRESS",  "STORE_REMARK",        "DISTR_NAME",

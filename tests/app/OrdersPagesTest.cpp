@@ -10,13 +10,8 @@
 #include "app/pages/BonusesPage.h"
 #include "app/pages/OrdersPage.h"
 #include "app/pages/PayupsPage.h"
-#include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "support/DmFixture.h"
-#include "support/SampleData.h"
-#include "support/TestPageServices.h"
-#include "support/WidgetTestUtil.h"
+#include "support/PageTestUtil.h"
 #include "util/PeriodCodes.h"
 
 using namespace tvx;
@@ -24,7 +19,7 @@ using namespace tvx::test;
 
 namespace {
 
-class OrdersPagesTest : public ::testing::Test, public DmFixture {
+class OrdersPagesTest : public PageTest {
  protected:
   // Amounts are compared as the C locale writes them.
   void SetUp() override {
@@ -32,40 +27,6 @@ class OrdersPagesTest : public ::testing::Test, public DmFixture {
     QLocale::setDefault(QLocale::c());
   }
   void TearDown() override { QLocale::setDefault(previousLocale_); }
-
-  TDataDM& office() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return d;
-  }
-
-  // Text of a row's cell in the column bound to `field`.
-  static QString cell(const QTableView* grid, int row, const QString& field) {
-    const auto* model = static_cast<const ListModel*>(grid->model());
-    const auto& cols = model->columns();
-    for (int c = 0; c < cols.size(); ++c)
-      if (cols[c].field == field) return model->index(row, c).data().toString();
-    ADD_FAILURE() << "no column " << field.toStdString();
-    return {};
-  }
-  static QStringList titles(const QTableView* grid) {
-    QStringList out;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-      out << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    return out;
-  }
-  static QVector<int> widths(const QTableView* grid) {
-    QVector<int> out;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->columnWidth(c);
-    return out;
-  }
-  static QStringList barTexts(const QWidget& page) {
-    QStringList out;
-    for (const TCaptionBar* b : page.findChildren<TCaptionBar*>()) out << b->text();
-    return out;
-  }
 
  private:
   QLocale previousLocale_;
@@ -144,10 +105,10 @@ TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) 
     EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
     EXPECT_EQ(w->isEnabled(), c.enabled);
   }
-  EXPECT_EQ(barTexts(orders), QStringList({"Покупатель", "Поставщик", "Заказы", "Детализация текущего заказа"}));
-  EXPECT_EQ(barTexts(payups), QStringList({"Выплаты"}));
-  EXPECT_EQ(barTexts(bonuses), QStringList({"Бонусы"}));
-  EXPECT_EQ(barTexts(orders).size(), orders.findChildren<TCaptionBar*>().size());
+  EXPECT_EQ(captionTexts(orders), QStringList({"Покупатель", "Поставщик", "Заказы", "Детализация текущего заказа"}));
+  EXPECT_EQ(captionTexts(payups), QStringList({"Выплаты"}));
+  EXPECT_EQ(captionTexts(bonuses), QStringList({"Бонусы"}));
+  EXPECT_EQ(captionTexts(orders).size(), orders.findChildren<TCaptionBar*>().size());
 
   // number fields: their tags, registered with the window; the order keys only on the customer field
   QVector<TNumberEdit*> fields = {child<TNumberEdit>(orders, "oedCustID"), child<TNumberEdit>(orders, "oedSenderID"),
@@ -169,11 +130,7 @@ TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) 
   const std::pair<const QWidget*, char> navPages[] = {{&orders, 'o'}, {&payups, 'u'}, {&bonuses, 'b'}};
   for (int i = 0; i < 3; ++i) {
     const auto& [page, p] = navPages[i];
-    const NavButtons& nav = services.custNavs[i];
-    EXPECT_EQ(nav.first, child<QAbstractButton>(*page, (p + std::string("rsbCustFirst")).c_str()));
-    EXPECT_EQ(nav.prior, child<QAbstractButton>(*page, (p + std::string("rsbCustPrior")).c_str()));
-    EXPECT_EQ(nav.next, child<QAbstractButton>(*page, (p + std::string("rsbCustNext")).c_str()));
-    EXPECT_EQ(nav.last, child<QAbstractButton>(*page, (p + std::string("rsbCustLast")).c_str()));
+    expectNav(services.custNavs[i], *page, p + std::string("rsbCust"));
   }
   EXPECT_TRUE(services.storeNavs.isEmpty());
   EXPECT_TRUE(services.distrNavs.isEmpty());
@@ -240,7 +197,7 @@ TEST_F(OrdersPagesTest, GridsShowTheirColumnsInOrderAndHighlightWholeRows) {
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.name);
     const auto* grid = child<TDataGrid>(*g.page, g.name);
-    EXPECT_EQ(titles(grid), g.titles);
+    EXPECT_EQ(titles(grid->model()), g.titles);
     EXPECT_EQ(widths(grid), g.widths);
     EXPECT_TRUE(grid->wholeRowSelect());
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);

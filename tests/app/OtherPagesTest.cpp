@@ -15,13 +15,8 @@
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
 #include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "support/DmFixture.h"
-#include "support/SampleData.h"
-#include "support/TestPageServices.h"
-#include "support/WidgetTestUtil.h"
+#include "support/PageTestUtil.h"
 #include "util/PeriodCodes.h"
 
 using namespace tvx;
@@ -29,63 +24,16 @@ using namespace tvx::test;
 
 namespace {
 
-class OtherPagesTest : public ::testing::Test, public DmFixture {
- protected:
-  // The window builds its pages before it connects, so the page is made first here as well.
-  template <class Page>
-  Page& page() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    services = std::make_unique<TestPageServices>(d);
-    auto* p = new Page(*services);
-    page_.reset(p);
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return *p;
-  }
-
-  std::unique_ptr<TestPageServices> services;
-  std::unique_ptr<QWidget> page_;
-};
+using OtherPagesTest = PageTest;
 
 // A money text as the grids show it in the user's locale.
 QString money(const char* text) { return QString::fromLatin1(text).replace('.', QLocale().decimalPoint()); }
 
-QString cell(const QAbstractItemModel* m, int row, int column) { return m->index(row, column).data().toString(); }
-
-QStringList titles(const QAbstractItemModel* m) {
-  QStringList out;
-  for (int i = 0; i < m->columnCount(); ++i) out << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-  return out;
-}
-
-QVector<int> widths(const TDataGrid* grid) {
-  QVector<int> out;
-  for (int i = 0; i < grid->model()->columnCount(); ++i) out << grid->columnWidth(i);
-  return out;
-}
-
 // Texts of the page's caption bars, sorted.
 QStringList captionBars(const QWidget& p) {
-  QStringList out;
-  for (const TCaptionBar* bar : p.findChildren<TCaptionBar*>()) out << bar->text();
+  QStringList out = captionTexts(p);
   out.sort();
   return out;
-}
-
-struct ButtonCase {
-  const char* name;
-  const char* hint;
-  bool enabled;
-};
-
-void expectButtons(const QWidget& p, std::initializer_list<ButtonCase> cases) {
-  for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto* b = child<QToolButton>(p, c.name);
-    EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint));
-    EXPECT_EQ(b->isEnabled(), c.enabled);
-  }
 }
 
 // ------------------------------------------------------------------ "Финансы"
@@ -133,27 +81,12 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
   EXPECT_TRUE(services->supplierSelectors.isEmpty());
 
   ASSERT_EQ(services->storeNavs.size(), 1);
-  const NavButtons& nav = services->storeNavs[0];
-  EXPECT_EQ(nav.first, child<QAbstractButton>(p, "frsbStoreFirst"));
-  EXPECT_EQ(nav.prior, child<QAbstractButton>(p, "frsbStorePrior"));
-  EXPECT_EQ(nav.next, child<QAbstractButton>(p, "frsbStoreNext"));
-  EXPECT_EQ(nav.last, child<QAbstractButton>(p, "frsbStoreLast"));
+  expectNav(services->storeNavs[0], p, "frsbStore");
   EXPECT_TRUE(services->custNavs.isEmpty());
   EXPECT_TRUE(services->distrNavs.isEmpty());
 
   // each find button asks for its own field's search, as Enter there does
-  QSignalSpy storeSearch(store, &TNumberEdit::searchRequested);
-  QSignalSpy granteeSearch(grantee, &TNumberEdit::searchRequested);
-  store->setText("2");
-  click(p, "frsbStoreFind");
-  ASSERT_EQ(storeSearch.count(), 1);
-  EXPECT_EQ(storeSearch[0][0].toInt(), 5);
-  EXPECT_EQ(granteeSearch.count(), 0);
-  grantee->setText("1");
-  click(p, "frsbGranteeFind");
-  ASSERT_EQ(granteeSearch.count(), 1);
-  EXPECT_EQ(granteeSearch[0][0].toInt(), 6);
-  EXPECT_EQ(storeSearch.count(), 1);
+  expectFindButtons(p, {{"frsbStoreFind", "fedStoreID", 5, "2"}, {"frsbGranteeFind", "fedGranteeID", 6, "1"}});
 }
 
 TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {

@@ -9,11 +9,9 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
-#include <functional>
 
 #include "catalogue/FrmEditPricesCategory.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -23,7 +21,6 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление новой категории цен");
 const QString kEditCaption = QStringLiteral("Редактирование информации о категории цен");
 
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
 QSpinBox* number(const QWidget& w) { return child<QSpinBox>(w, "rseID"); }
 
 class PriceCategoryDialog : public ::testing::Test {
@@ -54,30 +51,18 @@ TEST_F(PriceCategoryDialog, SaveChecksRunInOrderAndFocusTheField) {
   showActive(dlg);
   ASSERT_TRUE(seam.messages.empty());
 
-  struct Step {
-    QString message;
-    const char* focus;
-    std::function<void()> fix;
-  } steps[] = {
-      {"Номер категории цен не может быть равен 0!", "rseID", [&] { number(dlg)->setValue(3); }},
-      {"Номер 3 занят!\rВведите другой номер.", "rseID", [&] { number(dlg)->setValue(4); }},
-      {"Не выбрана валюта!", "cbxCurrency", [&] { list(dlg, "cbxCurrency")->setCurrentIndex(1); }},
-      {"Не выбран тип категории цен!", "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(1); }},
-  };
-  for (const Step& s : steps) {
-    seam.messages.clear();
-    dlg.save();
-    ASSERT_EQ(seam.texts(), QStringList{s.message});
-    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-    EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), s.focus);
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    s.fix();
-  }
-  edit(dlg, "edtName")->setText("Оптовая");
-  seam.messages.clear();
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_NO_FATAL_FAILURE(expectSaveSteps(
+      dlg, seam, kNewCaption,
+      {
+          {"Номер категории цен не может быть равен 0!", kMsgInfo, "rseID", [&] { number(dlg)->setValue(3); }},
+          {"Номер 3 занят!\rВведите другой номер.", kMsgInfo, "rseID", [&] { number(dlg)->setValue(4); }},
+          {"Не выбрана валюта!", kMsgInfo, "cbxCurrency", [&] { list(dlg, "cbxCurrency")->setCurrentIndex(1); }},
+          {"Не выбран тип категории цен!", kMsgInfo, "cbxType",
+           [&] {
+             list(dlg, "cbxType")->setCurrentIndex(1);
+             edit(dlg, "edtName")->setText("Оптовая");
+           }},
+      }));
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.values(), (PriceCategoryValues{4, "Оптовая", 840, 1}));
 }
@@ -105,17 +90,9 @@ TEST_F(PriceCategoryDialog, EditModeKeepsTheNumberAndDoesNotCheckIt) {
 TEST_F(PriceCategoryDialog, EmptyCurrencyTableDisablesSave) {
   currencies.clear();
   TEditPricesCategoryFRM dlg(0, kNewCaption, PriceCategoryValues{}, lookups(), seam);
-  EXPECT_TRUE(seam.messages.empty());  // the message comes with the window
-  showActive(dlg);
-  ASSERT_EQ(seam.texts(), QStringList{"Таблица \"Валюты\" пуста. Сначала заполните ее."});
-  EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-  EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
-  EXPECT_FALSE(child<QPushButton>(dlg, "rsbSave")->isEnabled());
   number(dlg)->setValue(9);
-  dlg.save();
-  QTest::keyClick(edit(dlg, "edtName"), Qt::Key_F5);
-  EXPECT_EQ(seam.messages.size(), 1u);
-  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  ASSERT_NO_FATAL_FAILURE(
+      expectOpensRefusing(dlg, seam, kNewCaption, "Таблица \"Валюты\" пуста. Сначала заполните ее.", "edtName"));
 }
 
 TEST_F(PriceCategoryDialog, FieldsKeysAndLimits) {

@@ -7,17 +7,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <functional>
 
+#include "app/widgets/DateEdit.h"
 #include "participants/Countries.h"
 #include "participants/FrmEditDistr.h"
-#include "participants/FrmEditStore.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -28,43 +25,11 @@ const QString kNewCaption = QStringLiteral("Добавление нового д
 const QString kEditCaption = QStringLiteral("Редактирование информации о дистрибьюторе");
 const QString kPalestine = QStringLiteral("Государство Палестина\t");
 
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
-
-QString pad7(const QString& n) {
-  QString s = n;
-  while (s.size() < 7) s.prepend(QLatin1Char('0'));
-  return s;
-}
-
-// The label whose buddy is the named control.
-QLabel* labelOf(const QWidget& w, const char* name) {
-  const QWidget* control = w.findChild<QWidget*>(QLatin1String(name));
-  for (QLabel* l : w.findChildren<QLabel*>())
-    if (l->buddy() == control) return l;
-  throw std::runtime_error(std::string("no label for ") + name);
-}
-
-class DistrDialog : public ::testing::Test {
+class DistrDialog : public ParticipantDialogTest {
  protected:
-  ParticipantLookups lookups() {
-    ParticipantLookups l;
-    l.normalizeId = pad7;
-    l.idLength = 7;
-    l.noStoreMarker = QStringLiteral("0000000");
-    l.custName = [this](const QString& n) {
-      nameLookups << n;
-      return names.value(n, QStringLiteral("Данные отсутствуют"));
-    };
-    l.custExists = [this](const QString& n) {
-      custLookups << n;
-      return stores.contains(n) || distrs.contains(n);
-    };
-    l.storeExists = [this](const QString& n) { return stores.contains(n); };
-    l.distrExists = [this](const QString& n) {
-      distrLookups << n;
-      return distrs.contains(n);
-    };
-    return l;
+  DistrDialog() {
+    distrs << QStringLiteral("0000021");
+    names.insert(QStringLiteral("0000021"), QStringLiteral("Петрова Анна Сергеевна"));
   }
 
   // What DistrNew opens the dialog with.
@@ -99,15 +64,6 @@ class DistrDialog : public ::testing::Test {
     v.remark = QStringLiteral("Петрова А.");
     return v;
   }
-
-  ScriptedSeam seam;
-  QSet<QString> stores{"0000001", "0000005"};
-  QSet<QString> distrs{"0000012", "0000021"};
-  QMap<QString, QString> names{{"0000001", "Главный склад"},
-                               {"0000005", "Склад на Ленина"},
-                               {"0000012", "Иванов Иван Иванович"},
-                               {"0000021", "Петрова Анна Сергеевна"}};
-  QStringList nameLookups, custLookups, distrLookups;
 };
 
 }  // namespace
@@ -118,39 +74,23 @@ TEST_F(DistrDialog, SaveChecksRunInOrderAndFocusTheField) {
   TEditDistrFRM dlg(0, kNewCaption, v, lookups(), seam);
   showActive(dlg);
 
-  struct Step {
-    QString message;
-    int buttons;
-    const char* focus;
-    std::function<void()> fix;
-  } steps[] = {
-      {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("21"); }},
-      {"Номер \"0000021\" занят! Введите другой номер.", kMsgInfo, "edtID",
-       [&] {
-         edit(dlg, "edtID")->setText("22");
-         edit(dlg, "edtIS")->setText("0000022");  // the same number once both are padded
-       }},
-      {"Дистрибьютор не может выступать спонсором себя!\r Введите другой номер.", kMsgInfo, "edtIS",
-       [&] { edit(dlg, "edtIS")->setText("5"); }},
-      {"Спонсор отсутствует в таблице дистрибьюторов.\rДистрибьютор с номером \"0000005\" не найден.\r"
-       "Внести не смотря на это?",
-       kMsgQuestion, "edtIS", [&] { edit(dlg, "edtIS")->setText("12"); }},
-      {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
-       [&] { edit(dlg, "edtStoreID")->setText("1"); }},
-  };
-  for (const Step& s : steps) {
-    seam.messages.clear();
-    dlg.save();
-    ASSERT_EQ(seam.texts(), QStringList{s.message});
-    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-    EXPECT_EQ(seam.messages[0].buttons, s.buttons);
-    EXPECT_EQ(QApplication::focusWidget(), dlg.findChild<QWidget*>(s.focus)) << s.focus;
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    s.fix();
-  }
-  seam.messages.clear();
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_NO_FATAL_FAILURE(expectSaveSteps(
+      dlg, seam, kNewCaption,
+      {
+          {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("21"); }},
+          {"Номер \"0000021\" занят! Введите другой номер.", kMsgInfo, "edtID",
+           [&] {
+             edit(dlg, "edtID")->setText("22");
+             edit(dlg, "edtIS")->setText("0000022");  // the same number once both are padded
+           }},
+          {"Дистрибьютор не может выступать спонсором себя!\r Введите другой номер.", kMsgInfo, "edtIS",
+           [&] { edit(dlg, "edtIS")->setText("5"); }},
+          {"Спонсор отсутствует в таблице дистрибьюторов.\rДистрибьютор с номером \"0000005\" не найден.\r"
+           "Внести не смотря на это?",
+           kMsgQuestion, "edtIS", [&] { edit(dlg, "edtIS")->setText("12"); }},
+          {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
+           [&] { edit(dlg, "edtStoreID")->setText("1"); }},
+      }));
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   const DistrValues out = dlg.values();
   EXPECT_EQ(out.id, "0000022");
@@ -431,10 +371,5 @@ TEST_F(DistrDialog, NumberLengthZeroLeavesTheFieldsUnlimited) {
   ParticipantLookups l = lookups();
   l.idLength = 0;
   TEditDistrFRM dlg(0, kNewCaption, fresh(), l, seam);
-  for (const char* name : {"edtID", "edtIS", "edtStoreID"}) {
-    QLineEdit* e = edit(dlg, name);
-    e->clear();
-    e->insert("123456789012");
-    EXPECT_EQ(e->text(), "123456789012") << name;
-  }
+  expectUnlimitedNumbers(dlg, {"edtID", "edtIS", "edtStoreID"});
 }

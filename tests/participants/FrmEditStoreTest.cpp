@@ -5,18 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
-#include <functional>
 
 #include "participants/FrmEditStore.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -26,34 +21,13 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление нового склада");
 const QString kEditCaption = QStringLiteral("Редактирование информации о складе");
 
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
 QDoubleSpinBox* amount(const QWidget& w) { return child<QDoubleSpinBox>(w, "rseAmountCP"); }
 Decimal money(int64_t units) { return Decimal::fromUnits(units, 2); }
 
-// Pads to 7 characters with '0', as the office's settings say.
-QString pad7(const QString& n) {
-  QString s = n;
-  while (s.size() < 7) s.prepend(QLatin1Char('0'));
-  return s;
-}
-
-class StoreDialog : public ::testing::Test {
+class StoreDialog : public ParticipantDialogTest {
  protected:
   ParticipantLookups lookups() {
-    ParticipantLookups l;
-    l.normalizeId = pad7;
-    l.idLength = 7;
-    l.noStoreMarker = QStringLiteral("0000000");
-    l.custName = [this](const QString& n) {
-      nameLookups << n;
-      return names.value(n, QStringLiteral("Данные отсутствуют"));
-    };
-    l.custExists = [this](const QString& n) {
-      custLookups << n;
-      return stores.contains(n) || distrs.contains(n);
-    };
-    l.storeExists = [this](const QString& n) { return stores.contains(n); };
-    l.distrExists = [this](const QString& n) { return distrs.contains(n); };
+    ParticipantLookups l = ParticipantDialogTest::lookups();
     l.priceCategories = [this] { return categories; };
     return l;
   }
@@ -87,14 +61,7 @@ class StoreDialog : public ::testing::Test {
     return v;
   }
 
-  ScriptedSeam seam;
-  QSet<QString> stores{"0000001", "0000005"};
-  QSet<QString> distrs{"0000012"};
-  QMap<QString, QString> names{{"0000001", "Главный склад"},
-                               {"0000005", "Склад на Ленина"},
-                               {"0000012", "Иванов Иван Иванович"}};
   QVector<QPair<int, QString>> categories{{1, "Закупочная"}, {3, "Розничная"}, {7, "Региональная"}};
-  QStringList nameLookups, custLookups;
 };
 
 }  // namespace
@@ -108,40 +75,24 @@ TEST_F(StoreDialog, SaveChecksRunInOrderAndFocusTheField) {
   showActive(dlg);
   ASSERT_TRUE(seam.messages.empty());
 
-  struct Step {
-    QString message;
-    int buttons;
-    const char* focus;
-    std::function<void()> fix;
-  } steps[] = {
-      {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("5"); }},
-      {"Номер \"0000005\" занят! Введите другой номер.", kMsgInfo, "edtID",
-       [&] { edit(dlg, "edtID")->setText("6"); }},
-      // Any answer but Yes counts as No; the empty responsible number was padded.
-      {"Дистрибьютор с номером \"0000000\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtRespID",
-       [&] { edit(dlg, "edtRespID")->setText("12"); }},
-      {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
-       [&] { edit(dlg, "edtStoreID")->setText("1"); }},
-      {"Не выбрана категория цен при закупке!", kMsgInfo, "cbxSupllyPC",
-       [&] { list(dlg, "cbxSupllyPC")->setCurrentIndex(2); }},
-      {"Не выбрана категория цен при продаже!", kMsgInfo, "cbxSalePC",
-       [&] { list(dlg, "cbxSalePC")->setCurrentIndex(1); }},
-  };
   seam.answers = {mrCancel};  // the first question
-  for (const Step& s : steps) {
-    seam.messages.clear();
-    dlg.save();
-    ASSERT_EQ(seam.texts(), QStringList{s.message});
-    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-    EXPECT_EQ(seam.messages[0].buttons, s.buttons);
-    EXPECT_EQ(QApplication::focusWidget(), dlg.findChild<QWidget*>(s.focus)) << s.focus;
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    s.fix();
-  }
-  seam.messages.clear();
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_NO_FATAL_FAILURE(expectSaveSteps(
+      dlg, seam, kNewCaption,
+      {
+          {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("5"); }},
+          {"Номер \"0000005\" занят! Введите другой номер.", kMsgInfo, "edtID",
+           [&] { edit(dlg, "edtID")->setText("6"); }},
+          // Any answer but Yes counts as No; the empty responsible number was padded.
+          {"Дистрибьютор с номером \"0000000\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtRespID",
+           [&] { edit(dlg, "edtRespID")->setText("12"); }},
+          {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
+           [&] { edit(dlg, "edtStoreID")->setText("1"); }},
+          {"Не выбрана категория цен при закупке!", kMsgInfo, "cbxSupllyPC",
+           [&] { list(dlg, "cbxSupllyPC")->setCurrentIndex(2); }},
+          {"Не выбрана категория цен при продаже!", kMsgInfo, "cbxSalePC",
+           [&] { list(dlg, "cbxSalePC")->setCurrentIndex(1); }},
+      }));
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
   const StoreValues out = dlg.values();
   EXPECT_EQ(out.id, "0000006");
   EXPECT_EQ(out.respId, "0000012");
@@ -280,29 +231,17 @@ TEST_P(StoreDialogOpening, TooFewCategoriesDisableSave) {
   const OpeningCase& c = GetParam();
   categories.resize(c.categories);
   TEditStoreFRM dlg(0, kNewCaption, fresh(), lookups(), seam);
-  EXPECT_TRUE(seam.messages.empty());  // the message comes with the window
-  showActive(dlg);
-  auto* save = child<QPushButton>(dlg, "rsbSave");
   if (c.message.isEmpty()) {
+    showActive(dlg);
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(dlg, "rsbSave")->isEnabled());
     EXPECT_EQ(list(dlg, "cbxSupllyPC")->count(), c.categories);
     return;
   }
-  ASSERT_EQ(seam.texts(), QStringList{c.message});
-  EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-  EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
-  EXPECT_FALSE(save->isEnabled());
+  edit(dlg, "edtID")->setText("8");
+  ASSERT_NO_FATAL_FAILURE(expectOpensRefusing(dlg, seam, kNewCaption, c.message, "edtName"));
   EXPECT_EQ(list(dlg, "cbxSupllyPC")->count(), 0);
   EXPECT_EQ(list(dlg, "cbxSalePC")->count(), 0);
-  // Neither the slot nor F5 saves; showing again does not repeat the message.
-  edit(dlg, "edtID")->setText("8");
-  dlg.save();
-  QTest::keyClick(edit(dlg, "edtName"), Qt::Key_F5);
-  dlg.hide();
-  showActive(dlg);
-  EXPECT_EQ(seam.messages.size(), 1u);
-  EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,12 +385,7 @@ TEST_F(StoreDialog, NumberLengthZeroLeavesTheFieldsUnlimited) {
   ParticipantLookups l = lookups();
   l.idLength = 0;
   TEditStoreFRM dlg(0, kNewCaption, fresh(), l, seam);
-  for (const char* name : {"edtID", "edtRespID", "edtStoreID"}) {
-    QLineEdit* e = edit(dlg, name);
-    e->clear();
-    e->insert("123456789012");
-    EXPECT_EQ(e->text(), "123456789012") << name;
-  }
+  expectUnlimitedNumbers(dlg, {"edtID", "edtRespID", "edtStoreID"});
 }
 
 TEST_F(StoreDialog, CancelKeepsNothing) {

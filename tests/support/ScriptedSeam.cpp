@@ -80,6 +80,33 @@ bool ScriptedSeam::editPriceCategory(int mode, const QString& caption, PriceCate
   return runScripted(pcDialogs, pcsShown, values);
 }
 
+bool ScriptedSeam::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(serieDialogs, seriesShown, values);
+}
+
+bool ScriptedSeam::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(goodDialogs, goodsShown, values);
+}
+
+bool ScriptedSeam::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups&) {
+  editorCalls.push_back({mode, caption});
+  return runScripted(orderDialogs, ordersShown, values);
+}
+
+bool ScriptedSeam::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
+  itemsCaptions.push_back(caption);
+  itemsContexts.push_back(context);
+  itemsShown.push_back(lines);
+  if (itemsDialogs.empty()) return false;
+  auto next = itemsDialogs.front();
+  itemsDialogs.pop_front();
+  if (!next) return false;
+  (*next)(context, lines);
+  return true;
+}
+
 void ScriptedSeam::showLog(const QStringList& lines) { logs.push_back(lines); }
 void ScriptedSeam::showAbout() { ++aboutShown; }
 

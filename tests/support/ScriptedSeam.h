@@ -32,6 +32,16 @@ class ScriptedSeam : public Seam {
   std::deque<std::optional<std::function<void(StoreValues&)>>> storeDialogs;
   std::deque<std::optional<std::function<void(DistrValues&)>>> distrDialogs;
   std::deque<std::optional<std::function<void(PriceCategoryValues&)>>> pcDialogs;
+  std::deque<std::optional<std::function<void(SerieValues&)>>> serieDialogs;
+  std::deque<std::optional<std::function<void(GoodValues&)>>> goodDialogs;
+  std::deque<std::optional<std::function<void(OrderValues&)>>> orderDialogs;
+  std::deque<std::optional<std::function<void(const ItemsContext&, QVector<ItemLine>&)>>> itemsDialogs;
+  std::vector<SerieValues> seriesShown;
+  std::vector<GoodValues> goodsShown;
+  std::vector<OrderValues> ordersShown;
+  std::vector<ItemsContext> itemsContexts;
+  std::vector<QString> itemsCaptions;
+  std::vector<QVector<ItemLine>> itemsShown;
   struct EditorCall {
     int mode;
     QString caption;
@@ -58,6 +68,10 @@ class ScriptedSeam : public Seam {
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const ParticipantLookups& lookups) override;
+  bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
+  bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
+  bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
+  bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

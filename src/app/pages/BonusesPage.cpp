@@ -2,14 +2,10 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include "app/pages/PageServices.h"
 #include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
 #include "data/DataDM.h"
 #include "data/ListModel.h"
 
@@ -45,8 +41,7 @@ QVector<ColumnDef> bonusColumns() {
 TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
   TDataDM& dm = services_.dm();
 
-  customer_ = buildCustomerRow(services_, this, 'b', 8);
-  customer_.number->setHint(QStringLiteral("Номер покупателя для поиска"));
+  customer_ = buildCustomerRow(services_, this, 'b', 8, QStringLiteral("Номер покупателя для поиска"));
 
   brsbBonusShowAll_ =
       makeToolButton(this, "brsbBonusShowAll",
@@ -55,8 +50,8 @@ TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(pa
   brsbBonusShowAll_->setChecked(dm.BonusShowAll);
   connect(brsbBonusShowAll_, &QAbstractButton::toggled, this, &TBonusesPage::applyShowAll);
 
-  auto* update = makeToolButton(this, "brsbBonusUpdate", QStringLiteral("Обновить список бонусов"), Glyph::Refresh);
-  connect(update, &QAbstractButton::clicked, this, [this] { services_.dm().BonusRefresh(); });
+  auto* update = makeRefreshButton(this, "brsbBonusUpdate", QStringLiteral("Обновить список бонусов"),
+                                   [this] { services_.dm().BonusRefresh(); });
   auto* edit =
       makeDisabledToolButton(this, "brsbBonusEdit", QStringLiteral("Редактировать текущую запись"), Glyph::Edit);
   auto* import = makeDisabledToolButton(this, "brsbBonusImport", QStringLiteral("Импортировать бонусы"), Glyph::Import);
@@ -64,30 +59,21 @@ TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(pa
   auto* exportButton = makeDisabledToolButton(this, "brsbBonusExport",
                                               QStringLiteral("Экспортировать бонусы в MS Excel"), Glyph::Export);
 
-  bcbxPeriods_ = new QComboBox(this);
-  bcbxPeriods_->setObjectName(QStringLiteral("bcbxPeriods"));
-  bcbxPeriods_->setEditable(false);
-  setHint(bcbxPeriods_, QStringLiteral("Текущий период"));
+  bcbxPeriods_ = makeSelector(this, "bcbxPeriods", QStringLiteral("Текущий период"));
   bcbxPeriods_->setMinimumWidth(105);
   services_.registerPeriodSelector(bcbxPeriods_);
 
-  bdgeBonuses_ = new TDataGrid(this);
-  bdgeBonuses_->setObjectName(QStringLiteral("bdgeBonuses"));
-  bdgeBonuses_->setWholeRowSelect(true);
-  bonuses_ = new ListModel(dm.ibqrBonuses, bonusColumns(), dm.displayContext(), this);
-  bindGrid(bdgeBonuses_, bonuses_);
+  const ListGrid bonuses = makeListGrid(this, "bdgeBonuses", dm, dm.ibqrBonuses, bonusColumns(), GridRows::WholeRow);
+  bdgeBonuses_ = bonuses.grid;
+  bonuses_ = bonuses.model;
 
-  auto* tools = toolRow({brsbBonusShowAll_, update, edit, import, calc, exportButton});
+  // the period selector stands at the right end of the toolbar
+  QHBoxLayout* tools = makeToolbarRow(RowPacking::Page, {brsbBonusShowAll_, update, edit, import, calc, exportButton});
+  tools->addStretch(1);
   tools->addSpacing(8);
   tools->addWidget(bcbxPeriods_);
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(4, 4, 4, 4);
-  page->setSpacing(3);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Бонусы"), this));
-  page->addLayout(customer_.layout);
-  page->addLayout(tools);
-  page->addWidget(bdgeBonuses_, 1);
+  layOutCustomerListPage(this, dm, QStringLiteral("Бонусы"), customer_, tools, bdgeBonuses_);
 }
 
 void TBonusesPage::setShowAll(bool on) {

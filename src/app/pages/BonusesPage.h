@@ -3,7 +3,7 @@
 // show-all switch and the bonus list.
 #include <QWidget>
 
-#include "app/pages/OrdersPage.h"
+#include "app/pages/PageParts.h"
 
 namespace tvx {
 

@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "app/Binding.h"
+#include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
 #include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
 #include "app/widgets/NumberEdit.h"
-#include "app/pages/PageParts.h"
 #include "data/DataDM.h"
 
 namespace tvx {
@@ -59,67 +59,26 @@ QHBoxLayout* detailsRow() {
   return row;
 }
 
-// A row of flat toolbar buttons.
-QHBoxLayout* toolbarRow() {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(2, 1, 2, 1);
-  row->setSpacing(1);
-  return row;
-}
-
-void addToolbarGap(QHBoxLayout* row) { row->addSpacing(10); }
-
-QToolButton* laterButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph) {
-  QToolButton* b = makeToolButton(parent, name, hint, glyph);
-  b->setEnabled(false);
-  return b;
-}
-
-// The find button runs the same search as Enter in the number field.
-void wireFind(QAbstractButton* find, TNumberEdit* field) {
-  QObject::connect(find, &QAbstractButton::clicked, field, [field] { Q_EMIT field->searchRequested(field->tag()); });
-}
-
-TCaptionBar* captionBar(QWidget* parent, const char* name, const QString& text, const TDataDM& dm) {
-  auto* bar = new TCaptionBar(text, parent);
-  bar->setObjectName(QLatin1String(name));
-  bar->setColors(dm.CaptionColor, dm.CaptionFontColor, dm.CaptionShadowColor);
-  return bar;
-}
-
-ColumnDef col(const char* field, const char* title, int width, Display display = Display::Text,
-              CodeList list = CodeList::StoreTypes) {
-  ColumnDef c;
-  c.field = QLatin1String(field);
-  c.title = QString::fromUtf8(title);
-  c.width = width;
-  c.display = display;
-  c.list = list;
-  return c;
-}
-
 QVector<ColumnDef> storeColumns() {
-  ColumnDef emails = col("STORE_EMAILS", "Адрес(а) электронной почты", 400);
+  ColumnDef emails = gridColumn("STORE_EMAILS", "Адрес(а) электронной почты", 400);
   emails.visible = false;
-  ColumnDef amount = col("STORE_AMOUNT_CP", "Величина", 120, Display::Money);
-  amount.align = Qt::AlignRight | Qt::AlignVCenter;
   return {
-      col("STORE_ID", "Номер", 70),
-      col("STORE_IS", "Доверенность", 100),
-      col("STORE_NAME", "Название", 400),
-      col("STORE_RESP_ID", "Номер >", 70),
-      col("STORE_RESP_NAME", "Ответственный", 350),
-      col("STORE_ADDRESS", "Адрес", 400),
-      col("STORE_TELEPHONES", "Телефон(ы)", 400),
+      gridColumn("STORE_ID", "Номер", 70),
+      gridColumn("STORE_IS", "Доверенность", 100),
+      gridColumn("STORE_NAME", "Название", 400),
+      gridColumn("STORE_RESP_ID", "Номер >", 70),
+      gridColumn("STORE_RESP_NAME", "Ответственный", 350),
+      gridColumn("STORE_ADDRESS", "Адрес", 400),
+      gridColumn("STORE_TELEPHONES", "Телефон(ы)", 400),
       emails,
-      col("STORE_SUPLLY_PC", "Категория цен при закупке", 200, Display::PriceCategory),
-      col("STORE_SALE_PC", "Категория цен при продаже", 200, Display::PriceCategory),
-      col("STORE_TYPE_CP", "Тип коррекции цены", 150, Display::Code, CodeList::TypesCP),
-      amount,
-      col("STORE_REG_DATE", "Дата открытия", 120, Display::Date),
-      col("STORE_REMARK", "Примечание", 500),
-      col("STORE_TYPE", "Статус", 200, Display::Code, CodeList::StoreTypes),
-      col("STORE_OC", "КО", 50),
+      gridColumn("STORE_SUPLLY_PC", "Категория цен при закупке", 200, Display::PriceCategory),
+      gridColumn("STORE_SALE_PC", "Категория цен при продаже", 200, Display::PriceCategory),
+      gridColumn("STORE_TYPE_CP", "Тип коррекции цены", 150, Display::Code, CodeList::TypesCP),
+      gridColumn("STORE_AMOUNT_CP", "Величина", 120, Display::Money),
+      gridColumn("STORE_REG_DATE", "Дата открытия", 120, Display::Date),
+      gridColumn("STORE_REMARK", "Примечание", 500),
+      gridColumn("STORE_TYPE", "Статус", 200, Display::Code, CodeList::StoreTypes),
+      gridColumn("STORE_OC", "КО", 50),
   };
 }
 
@@ -127,9 +86,7 @@ QVector<ColumnDef> storeColumns() {
 
 TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
     : QWidget(parent), services_(services), dm_(services.dm()) {
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(4, 4, 4, 4);
-  page->setSpacing(4);
+  QVBoxLayout* page = makePageLayout(this, 4);
 
   page->addWidget(buildStoreSection(), 1);
 
@@ -141,108 +98,90 @@ TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
 
   page->addWidget(buildDistrSection(), 0);
 
-  // the operations on stores and distributors
-  enableOperation(this, "crsbStoreNew", [this] {
-    dm_.StoreNew();
-    services_.storesChanged();
-  });
-  enableOperation(this, "crsbStoreEdit", [this] {
-    dm_.StoreEdit();
-    services_.storesChanged();
-  });
-  enableOperation(this, "crsbStoreDelete", [this] {
-    dm_.StoreDelete();
-    services_.storesChanged();
-  });
-  enableOperation(this, "crsbDistrNew", [this] {
-    dm_.DistrNew();
-    services_.updateDistrNavigation();
-  });
-  enableOperation(this, "crsbDistrEdit", [this] {
-    dm_.DistrEdit();
-    services_.updateDistrNavigation();
-  });
-  enableOperation(this, "crsbDistrDelete", [this] {
-    dm_.DistrDelete();
-    services_.updateDistrNavigation();
-  });
-  enableOperation(this, "crsbDistrGoToSponsor", [this] {
-    if (!dm_.DistrGoToSponsor())
-      dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"), QStringLiteral("Спонсор дистрибьютора не найден!"),
-                         kMsgInfo);
-    services_.updateDistrNavigation();
-  });
+  // the operations on stores and distributors, and what the window brings up to date after them
+  const auto thenStoresChanged = [this](std::function<void()> op) {
+    return [this, op = std::move(op)] {
+      op();
+      services_.storesChanged();
+    };
+  };
+  const auto thenDistrNavigation = [this](std::function<void()> op) {
+    return [this, op = std::move(op)] {
+      op();
+      services_.updateDistrNavigation();
+    };
+  };
+  enableOperation(this, "crsbStoreNew", thenStoresChanged([this] { dm_.StoreNew(); }));
+  enableOperation(this, "crsbStoreEdit", thenStoresChanged([this] { dm_.StoreEdit(); }));
+  enableOperation(this, "crsbStoreDelete", thenStoresChanged([this] { dm_.StoreDelete(); }));
+  enableOperation(this, "crsbDistrNew", thenDistrNavigation([this] { dm_.DistrNew(); }));
+  enableOperation(this, "crsbDistrEdit", thenDistrNavigation([this] { dm_.DistrEdit(); }));
+  enableOperation(this, "crsbDistrDelete", thenDistrNavigation([this] { dm_.DistrDelete(); }));
+  enableOperation(this, "crsbDistrGoToSponsor", thenDistrNavigation([this] {
+                    if (!dm_.DistrGoToSponsor())
+                      dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
+                                         QStringLiteral("Спонсор дистрибьютора не найден!"), kMsgInfo);
+                  }));
 }
 
 QWidget* TCustomersPage::buildStoreSection() {
-  auto* section = new QWidget(this);
-  section->setObjectName(QStringLiteral("cpnlStores"));
-  auto* box = new QVBoxLayout(section);
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(2);
-  box->addWidget(captionBar(section, "ccbStores", QStringLiteral("Склады"), dm_));
+  const PageSection section = makeSection(this, "cpnlStores", dm_, "ccbStores", QStringLiteral("Склады"));
+  QWidget* panel = section.panel;
 
-  auto* bar = toolbarRow();
-  QToolButton* update = makeToolButton(section, "crsbStoreUpdate", QStringLiteral("Обновить список складов"), Glyph::Refresh);
-  bar->addWidget(update);
-  bar->addWidget(laterButton(section, "crsbStoreNew", QStringLiteral("Добавить новый склад"), Glyph::New));
-  bar->addWidget(
-      laterButton(section, "crsbStoreEdit", QStringLiteral("Редактировать информацию о текущем складе"), Glyph::Edit));
-  bar->addWidget(laterButton(section, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete));
-  bar->addWidget(laterButton(section, "crsbStoreEditID_IS",
-                             QStringLiteral("Редактировать номер/доверенность текущего склада"), Glyph::EditNumber));
-  addToolbarGap(bar);
-
-  NavButtons nav;
-  nav.first = makeToolButton(section, "crsbStoreFirst", QStringLiteral("Перейти к первому складу"), Glyph::First);
-  nav.prior = makeToolButton(section, "crsbStorePrior", QStringLiteral("Перейти к предыдущему складу"), Glyph::Prior);
-  nav.next = makeToolButton(section, "crsbStoreNext", QStringLiteral("Перейти к следующему складу"), Glyph::Next);
-  nav.last = makeToolButton(section, "crsbStoreLast", QStringLiteral("Перейти к последнему складу"), Glyph::Last);
-  for (QAbstractButton* b : {nav.first, nav.prior, nav.next, nav.last}) bar->addWidget(b);
-  addToolbarGap(bar);
-
-  cedStoreID_ = new TNumberEdit(1, section);
-  cedStoreID_->setObjectName(QStringLiteral("cedStoreID"));
-  cedStoreID_->setHint(QStringLiteral("Номер склада для поиска"));
-  cedStoreID_->setFixedWidth(100);
-  bar->addWidget(cedStoreID_);
-  QToolButton* find = makeToolButton(section, "crsbStoreFind", QStringLiteral("Найти склад по номеру"), Glyph::Find);
-  bar->addWidget(find);
-  bar->addWidget(
-      laterButton(section, "crsbStoreRichFind", QStringLiteral("Расширенный поиск склада"), Glyph::RichFind));
-  addToolbarGap(bar);
-
-  QToolButton* showAll = makeToolButton(section, "crsbStoreShowAll",
-                                        QStringLiteral("Показать один склад или все склады списком"), Glyph::ShowAll);
-  showAll->setCheckable(true);
-  bar->addWidget(showAll);
-  addToolbarGap(bar);
-  bar->addWidget(laterButton(section, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
-                             Glyph::Reserves));
-  bar->addWidget(laterButton(section, "crsbStoreRevise", QStringLiteral("Финансовая сверка склада"), Glyph::Revise));
-  bar->addStretch();
-  box->addLayout(bar);
-
-  // The details and the grid share one place; only one of them shows at a time.
-  storeDetails_ = buildStoreDetails(section);
-  box->addWidget(storeDetails_, 1);
-
-  cdgeStores_ = new TDataGrid(section);
-  cdgeStores_->setObjectName(QStringLiteral("cdgeStores"));
-  storesModel_ = new ListModel(dm_.ibqrStores, storeColumns(), dm_.displayContext(), cdgeStores_);
-  bindGrid(cdgeStores_, storesModel_);
-  cdgeStores_->hide();
-  box->addWidget(cdgeStores_, 1);
-
-  services_.registerNumberField(cedStoreID_);
-  services_.registerStoreNav(nav);
-  wireFind(find, cedStoreID_);
-  connect(update, &QAbstractButton::clicked, this, [this] {
+  QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
+  bar->addWidget(makeRefreshButton(panel, "crsbStoreUpdate", QStringLiteral("Обновить список складов"), [this] {
     dm_.StoreRefresh();
     services_.storesChanged();
-  });
+  }));
+  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreNew", QStringLiteral("Добавить новый склад"), Glyph::New));
+  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEdit",
+                                        QStringLiteral("Редактировать информацию о текущем складе"), Glyph::Edit));
+  bar->addWidget(
+      makeDisabledToolButton(panel, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete));
+  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEditID_IS",
+                                        QStringLiteral("Редактировать номер/доверенность текущего склада"),
+                                        Glyph::EditNumber));
+  addToolbarGap(bar);
+
+  const NavButtons nav = makeNavButtons(panel, "crsbStore", QStringLiteral("складу"));
+  addNavButtons(bar, nav);
+  addToolbarGap(bar);
+
+  const SearchField search =
+      makeSearchField(services_, panel, 1, "cedStoreID", QStringLiteral("Номер склада для поиска"), 100,
+                      "crsbStoreFind", QStringLiteral("Найти склад по номеру"));
+  cedStoreID_ = search.number;
+  bar->addWidget(cedStoreID_);
+  bar->addWidget(search.find);
+  bar->addWidget(
+      makeDisabledToolButton(panel, "crsbStoreRichFind", QStringLiteral("Расширенный поиск склада"), Glyph::RichFind));
+  addToolbarGap(bar);
+
+  QToolButton* showAll = makeToolButton(panel, "crsbStoreShowAll",
+                                        QStringLiteral("Показать один склад или все склады списком"), Glyph::ShowAll);
+  showAll->setCheckable(true);
   connect(showAll, &QAbstractButton::toggled, this, &TCustomersPage::showStoresGrid);
-  return section;
+  bar->addWidget(showAll);
+  addToolbarGap(bar);
+  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
+                                        Glyph::Reserves));
+  bar->addWidget(
+      makeDisabledToolButton(panel, "crsbStoreRevise", QStringLiteral("Финансовая сверка склада"), Glyph::Revise));
+  bar->addStretch();
+  section.box->addLayout(bar);
+
+  // The details and the grid share one place; only one of them shows at a time.
+  storeDetails_ = buildStoreDetails(panel);
+  section.box->addWidget(storeDetails_, 1);
+
+  const ListGrid stores = makeListGrid(panel, "cdgeStores", dm_, dm_.ibqrStores, storeColumns(), GridRows::CurrentCell);
+  cdgeStores_ = stores.grid;
+  storesModel_ = stores.model;
+  cdgeStores_->hide();
+  section.box->addWidget(cdgeStores_, 1);
+
+  services_.registerStoreNav(nav);
+  return panel;
 }
 
 QWidget* TCustomersPage::buildStoreDetails(QWidget* parent) {
@@ -288,64 +227,49 @@ QWidget* TCustomersPage::buildStoreDetails(QWidget* parent) {
 }
 
 QWidget* TCustomersPage::buildDistrSection() {
-  auto* section = new QWidget(this);
-  section->setObjectName(QStringLiteral("cpnlDistrs"));
-  auto* box = new QVBoxLayout(section);
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(2);
-  box->addWidget(captionBar(section, "ccbDistrs", QStringLiteral("Дистрибьюторы"), dm_));
+  const PageSection section = makeSection(this, "cpnlDistrs", dm_, "ccbDistrs", QStringLiteral("Дистрибьюторы"));
+  QWidget* panel = section.panel;
 
-  auto* bar = toolbarRow();
-  QToolButton* update =
-      makeToolButton(section, "crsbDistrUpdate", QStringLiteral("Обновить список дистрибьюторов"), Glyph::Refresh);
-  bar->addWidget(update);
-  bar->addWidget(laterButton(section, "crsbDistrNew", QStringLiteral("Добавить нового дистрибьютора"), Glyph::New));
-  bar->addWidget(laterButton(section, "crsbDistrEdit",
-                             QStringLiteral("Редактировать информацию о текущем дистрибьюторе"), Glyph::Edit));
-  bar->addWidget(
-      laterButton(section, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"), Glyph::Delete));
-  bar->addWidget(laterButton(section, "crsbDistrEditID_IS",
-                             QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"), Glyph::EditNumber));
-  addToolbarGap(bar);
-
-  NavButtons nav;
-  nav.first =
-      makeToolButton(section, "crsbDistrFirst", QStringLiteral("Перейти к первому дистрибьютору"), Glyph::First);
-  nav.prior =
-      makeToolButton(section, "crsbDistrPrior", QStringLiteral("Перейти к предыдущему дистрибьютору"), Glyph::Prior);
-  nav.next = makeToolButton(section, "crsbDistrNext", QStringLiteral("Перейти к следующему дистрибьютору"), Glyph::Next);
-  nav.last = makeToolButton(section, "crsbDistrLast", QStringLiteral("Перейти к последнему дистрибьютору"), Glyph::Last);
-  for (QAbstractButton* b : {nav.first, nav.prior, nav.next, nav.last}) bar->addWidget(b);
-  addToolbarGap(bar);
-
-  cedDistrID_ = new TNumberEdit(2, section);
-  cedDistrID_->setObjectName(QStringLiteral("cedDistrID"));
-  cedDistrID_->setHint(QStringLiteral("Номер дистрибьютора для поиска"));
-  cedDistrID_->setFixedWidth(100);
-  bar->addWidget(cedDistrID_);
-  QToolButton* find =
-      makeToolButton(section, "crsbDistrFind", QStringLiteral("Найти дистрибьютора по номеру"), Glyph::Find);
-  bar->addWidget(find);
-  bar->addWidget(
-      laterButton(section, "crsbDistrRichFind", QStringLiteral("Расширенный поиск дистрибьютора"), Glyph::RichFind));
-  addToolbarGap(bar);
-  bar->addWidget(laterButton(section, "crsbDistrGoToSponsor",
-                             QStringLiteral("Перейти к спонсору текущего дистрибьютора"), Glyph::GoToSponsor));
-  bar->addWidget(laterButton(section, "crsbDistrInfo",
-                             QStringLiteral("Информация о текущем дистрибьюторе (включая \"дерево\")"), Glyph::Info));
-  bar->addStretch();
-  box->addLayout(bar);
-
-  box->addWidget(buildDistrDetails(section));
-
-  services_.registerNumberField(cedDistrID_);
-  services_.registerDistrNav(nav);
-  wireFind(find, cedDistrID_);
-  connect(update, &QAbstractButton::clicked, this, [this] {
+  QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
+  bar->addWidget(makeRefreshButton(panel, "crsbDistrUpdate", QStringLiteral("Обновить список дистрибьюторов"), [this] {
     dm_.DistrRefresh();
     services_.updateDistrNavigation();
-  });
-  return section;
+  }));
+  bar->addWidget(
+      makeDisabledToolButton(panel, "crsbDistrNew", QStringLiteral("Добавить нового дистрибьютора"), Glyph::New));
+  bar->addWidget(makeDisabledToolButton(
+      panel, "crsbDistrEdit", QStringLiteral("Редактировать информацию о текущем дистрибьюторе"), Glyph::Edit));
+  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"),
+                                        Glyph::Delete));
+  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrEditID_IS",
+                                        QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"),
+                                        Glyph::EditNumber));
+  addToolbarGap(bar);
+
+  const NavButtons nav = makeNavButtons(panel, "crsbDistr", QStringLiteral("дистрибьютору"));
+  addNavButtons(bar, nav);
+  addToolbarGap(bar);
+
+  const SearchField search =
+      makeSearchField(services_, panel, 2, "cedDistrID", QStringLiteral("Номер дистрибьютора для поиска"), 100,
+                      "crsbDistrFind", QStringLiteral("Найти дистрибьютора по номеру"));
+  cedDistrID_ = search.number;
+  bar->addWidget(cedDistrID_);
+  bar->addWidget(search.find);
+  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrRichFind", QStringLiteral("Расширенный поиск дистрибьютора"),
+                                        Glyph::RichFind));
+  addToolbarGap(bar);
+  bar->addWidget(makeDisabledToolButton(
+      panel, "crsbDistrGoToSponsor", QStringLiteral("Перейти к спонсору текущего дистрибьютора"), Glyph::GoToSponsor));
+  bar->addWidget(makeDisabledToolButton(
+      panel, "crsbDistrInfo", QStringLiteral("Информация о текущем дистрибьюторе (включая \"дерево\")"), Glyph::Info));
+  bar->addStretch();
+  section.box->addLayout(bar);
+
+  section.box->addWidget(buildDistrDetails(panel));
+
+  services_.registerDistrNav(nav);
+  return panel;
 }
 
 QWidget* TCustomersPage::buildDistrDetails(QWidget* parent) {
@@ -373,8 +297,7 @@ QWidget* TCustomersPage::buildDistrDetails(QWidget* parent) {
   row->addLayout(captioned(details, QStringLiteral("Паспорт:"), field("DISTR_PASSPORT_SN"), 110));
   row->addLayout(captioned(details, QStringLiteral("Кем выдан:"), field("DISTR_PASSPORT_ISSUE"), 0), 1);
   // the passport date stays at the right edge
-  row->addLayout(
-      captioned(details, QStringLiteral("Когда выдан:"), field("DISTR_PASSPORT_DATE", Display::Date), 95));
+  row->addLayout(captioned(details, QStringLiteral("Когда выдан:"), field("DISTR_PASSPORT_DATE", Display::Date), 95));
   box->addLayout(row);
 
   row = detailsRow();

@@ -1,14 +1,11 @@
 #include "app/pages/OrdersPage.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
 #include "app/widgets/CaptionBar.h"
 #include "app/widgets/DataGrid.h"
 #include "app/widgets/NumberEdit.h"
@@ -56,146 +53,45 @@ QVector<ColumnDef> itemsColumns() {
   };
 }
 
-QByteArray prefixed(char prefix, const char* rest) { return QByteArray(1, prefix) + rest; }
-
-// Wide enough for the longest customer number (ten characters).
-int numberWidth(const QWidget* w) { return w->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0'))) + 16; }
-
 }  // namespace
-
-ColumnDef gridColumn(const char* field, const char* title, int width, Display display, CodeList list) {
-  ColumnDef c;
-  c.field = QLatin1String(field);
-  c.title = QString::fromUtf8(title);
-  c.width = width;
-  c.display = display;
-  c.list = list;
-  if (display == Display::Money || display == Display::Number) c.align = Qt::AlignRight | Qt::AlignVCenter;
-  return c;
-}
-
-QBoxLayout* toolRow(std::initializer_list<QWidget*> widgets) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(2);
-  for (QWidget* w : widgets) row->addWidget(w);
-  row->addStretch(1);
-  return row;
-}
-
-QToolButton* makeDisabledToolButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph) {
-  QToolButton* b = makeToolButton(parent, name, hint, glyph);
-  b->setEnabled(false);
-  return b;
-}
-
-TCaptionBar* makeCaptionBar(TDataDM& dm, const QString& text, QWidget* parent) {
-  auto* bar = new TCaptionBar(text, parent);
-  bar->setColors(dm.CaptionColor, dm.CaptionFontColor, dm.CaptionShadowColor);
-  return bar;
-}
-
-void connectQuickFind(QToolButton* button, TNumberEdit* field) {
-  QObject::connect(button, &QAbstractButton::clicked, field, [field] { Q_EMIT field->searchRequested(field->tag()); });
-}
-
-CustomerRow buildCustomerRow(PageServices& services, QWidget* page, char prefix, int tag) {
-  TDataDM& dm = services.dm();
-  CustomerRow r;
-  r.id = boundLineEdit(page, dm.ibqrCustsID, QStringLiteral("CUST_ID"), Display::Text, dm.displayContext());
-  setHint(r.id, QStringLiteral("Номер текущего покупателя"));
-  r.id->setFixedWidth(numberWidth(r.id));
-  r.name = boundLineEdit(page, dm.ibqrCustsID, QStringLiteral("CUST_NAME"), Display::Text, dm.displayContext());
-  setHint(r.name, QStringLiteral("ФИО/Название текущего покупателя"));
-  r.name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  // Re-opening the customer list positions it without announcing the row it ends on, so the
-  // fields read the row again once the re-opening is over.
-  for (QLineEdit* e : {r.id, r.name})
-    if (auto* bound = e->findChild<BoundField*>())
-      QObject::connect(&dm.ibqrCustsID, &ListDataSet::reopened, bound, &BoundField::refresh, Qt::QueuedConnection);
-
-  r.nav.first = makeToolButton(page, prefixed(prefix, "rsbCustFirst").constData(),
-                               QStringLiteral("Перейти к первому покупателю"), Glyph::First);
-  r.nav.prior = makeToolButton(page, prefixed(prefix, "rsbCustPrior").constData(),
-                               QStringLiteral("Перейти к предыдущему покупателю"), Glyph::Prior);
-  r.nav.next = makeToolButton(page, prefixed(prefix, "rsbCustNext").constData(),
-                              QStringLiteral("Перейти к следующему покупателю"), Glyph::Next);
-  r.nav.last = makeToolButton(page, prefixed(prefix, "rsbCustLast").constData(),
-                              QStringLiteral("Перейти к последнему покупателю"), Glyph::Last);
-  services.registerCustNav(r.nav);
-
-  r.number = new TNumberEdit(tag, page);
-  r.number->setObjectName(QString::fromLatin1(prefixed(prefix, "edCustID")));
-  r.number->setFixedWidth(numberWidth(r.number));
-  services.registerNumberField(r.number);
-
-  r.find = makeToolButton(page, prefixed(prefix, "rsbCustFind").constData(),
-                          QStringLiteral("Найти покупателя по номеру"), Glyph::Find);
-  connectQuickFind(r.find, r.number);
-  r.richFind = makeDisabledToolButton(page, prefixed(prefix, "rsbCustRichFind").constData(),
-                                      QStringLiteral("Расширенный поиск покупателя"), Glyph::RichFind);
-
-  auto* row = new QHBoxLayout;
-  row->setSpacing(2);
-  row->addWidget(r.id);
-  row->addWidget(r.name, 1);
-  row->addSpacing(4);
-  for (QAbstractButton* b : {r.nav.first, r.nav.prior, r.nav.next, r.nav.last}) row->addWidget(b);
-  row->addSpacing(4);
-  row->addWidget(r.number);
-  row->addWidget(r.find);
-  row->addWidget(r.richFind);
-  r.layout = row;
-  return r;
-}
 
 TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
   TDataDM& dm = services_.dm();
 
   // ---- customer
-  customer_ = buildCustomerRow(services_, this, 'o', 3);
-  customer_.number->setHint(
+  customer_ = buildCustomerRow(
+      services_, this, 'o', 3,
       QStringLiteral("Номер покупателя для поиска\r\nF2 - Добавить новый заказ\r\nF3 - Редактировать информацию о "
                      "текущем заказе\r\nF4 - Редактировать детализацию текущего заказа"));
   customer_.number->setFunctionKeysEnabled(true);
 
   // ---- supplier and period
-  oedSenderID_ = new TNumberEdit(4, this);
-  oedSenderID_->setObjectName(QStringLiteral("oedSenderID"));
-  oedSenderID_->setHint(QStringLiteral("Номер поставщика для поиска"));
-  oedSenderID_->setFixedWidth(numberWidth(oedSenderID_));
-  services_.registerNumberField(oedSenderID_);
-  auto* senderFind = makeToolButton(this, "orsbSenderFind", QStringLiteral("Найти поставщика по номеру"), Glyph::Find);
-  connectQuickFind(senderFind, oedSenderID_);
+  const SearchField sender =
+      makeSearchField(services_, this, 4, "oedSenderID", QStringLiteral("Номер поставщика для поиска"), kTenDigitWidth,
+                      "orsbSenderFind", QStringLiteral("Найти поставщика по номеру"));
+  oedSenderID_ = sender.number;
 
-  ocbxSenderName_ = new QComboBox(this);
-  ocbxSenderName_->setObjectName(QStringLiteral("ocbxSenderName"));
-  ocbxSenderName_->setEditable(false);
-  setHint(ocbxSenderName_, QStringLiteral("Текущий поставщик"));
+  ocbxSenderName_ = makeSelector(this, "ocbxSenderName", QStringLiteral("Текущий поставщик"));
   ocbxSenderName_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   ocbxSenderName_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ocbxSenderName_->setMinimumContentsLength(10);
   services_.registerSupplierSelector(ocbxSenderName_);
 
-  ocbxPeriods_ = new QComboBox(this);
-  ocbxPeriods_->setObjectName(QStringLiteral("ocbxPeriods"));
-  ocbxPeriods_->setEditable(false);
-  setHint(ocbxPeriods_, QStringLiteral("Текущий период"));
+  ocbxPeriods_ = makeSelector(this, "ocbxPeriods", QStringLiteral("Текущий период"));
   ocbxPeriods_->setMinimumWidth(105);
   services_.registerPeriodSelector(ocbxPeriods_);
 
-  auto* senderRow = new QHBoxLayout;
-  senderRow->setSpacing(2);
+  QHBoxLayout* senderRow = makeToolbarRow(RowPacking::Page);
   senderRow->addWidget(ocbxSenderName_, 1);
   senderRow->addSpacing(4);
   senderRow->addWidget(oedSenderID_);
-  senderRow->addWidget(senderFind);
+  senderRow->addWidget(sender.find);
   senderRow->addSpacing(8);
   senderRow->addWidget(ocbxPeriods_);
 
   // ---- orders
-  auto* orderUpdate =
-      makeToolButton(this, "orsbOrderUpdate", QStringLiteral("Обновить список заказов"), Glyph::Refresh);
-  connect(orderUpdate, &QAbstractButton::clicked, this, [this] { services_.dm().OrdersRefresh(); });
+  auto* orderUpdate = makeRefreshButton(this, "orsbOrderUpdate", QStringLiteral("Обновить список заказов"),
+                                        [this] { services_.dm().OrdersRefresh(); });
   auto* orderNew = makeDisabledToolButton(this, "orsbOrderNew", QStringLiteral("Добавить новый заказ"), Glyph::New);
   auto* orderEdit = makeDisabledToolButton(this, "orsbOrderEdit",
                                            QStringLiteral("Редактировать информацию о текущем заказе"), Glyph::Edit);
@@ -212,40 +108,37 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
       Glyph::ConsolExport);
   auto* editSession = makeDisabledToolButton(this, "orsbOrderEditSession",
                                              QStringLiteral("Обнулить сессию текущего заказа"), Glyph::ResetSession);
+  QHBoxLayout* orderTools = makeToolbarRow(RowPacking::Page, {orderUpdate, orderNew, orderEdit, orderDelete, orderPrint,
+                                                              orderExport, consolPrint, consolExport, editSession});
+  orderTools->addStretch(1);
 
-  odgeOrders_ = new TDataGrid(this);
-  odgeOrders_->setObjectName(QStringLiteral("odgeOrders"));
-  odgeOrders_->setWholeRowSelect(true);
-  orders_ = new ListModel(dm.ibqrOrders, ordersColumns(), dm.displayContext(), this);
-  bindGrid(odgeOrders_, orders_);
+  const ListGrid orders = makeListGrid(this, "odgeOrders", dm, dm.ibqrOrders, ordersColumns(), GridRows::WholeRow);
+  odgeOrders_ = orders.grid;
+  orders_ = orders.model;
 
   // ---- lines of the current order
-  auto* itemsUpdate =
-      makeToolButton(this, "orsbItemsUpdate", QStringLiteral("Обновить детализацию текущего заказа"), Glyph::Refresh);
-  connect(itemsUpdate, &QAbstractButton::clicked, this, [this] { services_.dm().ItemsRefresh(); });
+  auto* itemsUpdate = makeRefreshButton(this, "orsbItemsUpdate", QStringLiteral("Обновить детализацию текущего заказа"),
+                                        [this] { services_.dm().ItemsRefresh(); });
   auto* itemsEdit = makeDisabledToolButton(this, "orsbItemsEdit",
                                            QStringLiteral("Редактировать детализацию текущего заказа"), Glyph::Edit);
+  QHBoxLayout* itemTools = makeToolbarRow(RowPacking::Page, {itemsUpdate, itemsEdit});
+  itemTools->addStretch(1);
 
-  odgeItems_ = new TDataGrid(this);
-  odgeItems_->setObjectName(QStringLiteral("odgeItems"));
-  odgeItems_->setWholeRowSelect(true);
-  items_ = new ListModel(dm.ibqrItems, itemsColumns(), dm.displayContext(), this);
-  bindGrid(odgeItems_, items_);
+  const ListGrid items = makeListGrid(this, "odgeItems", dm, dm.ibqrItems, itemsColumns(), GridRows::WholeRow);
+  odgeItems_ = items.grid;
+  items_ = items.model;
 
   // ---- layout: the bars and rows span the page, the grids share the rest
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(4, 4, 4, 4);
-  page->setSpacing(3);
+  QVBoxLayout* page = makePageLayout(this, 3);
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Покупатель"), this));
   page->addLayout(customer_.layout);
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Поставщик"), this));
   page->addLayout(senderRow);
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Заказы"), this));
-  page->addLayout(toolRow({orderUpdate, orderNew, orderEdit, orderDelete, orderPrint, orderExport, consolPrint,
-                           consolExport, editSession}));
+  page->addLayout(orderTools);
   page->addWidget(odgeOrders_, 3);
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Детализация текущего заказа"), this));
-  page->addLayout(toolRow({itemsUpdate, itemsEdit}));
+  page->addLayout(itemTools);
   page->addWidget(odgeItems_, 2);
 }
 

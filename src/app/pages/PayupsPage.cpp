@@ -1,14 +1,9 @@
 #include "app/pages/PayupsPage.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
 #include "data/DataDM.h"
 #include "data/ListModel.h"
 
@@ -42,30 +37,23 @@ QVector<ColumnDef> payupsColumns() {
 TPayupsPage::TPayupsPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
   TDataDM& dm = services_.dm();
 
-  customer_ = buildCustomerRow(services_, this, 'u', 7);
-  customer_.number->setHint(QStringLiteral("Номер покупателя для поиска"));
+  customer_ = buildCustomerRow(services_, this, 'u', 7, QStringLiteral("Номер покупателя для поиска"));
 
-  auto* update = makeToolButton(this, "ursbPayupUpdate", QStringLiteral("Обновить список выплат"), Glyph::Refresh);
-  connect(update, &QAbstractButton::clicked, this, [this] { services_.dm().PayupRefresh(); });
+  auto* update = makeRefreshButton(this, "ursbPayupUpdate", QStringLiteral("Обновить список выплат"),
+                                   [this] { services_.dm().PayupRefresh(); });
   auto* calc = makeDisabledToolButton(this, "ursbPayupCalc", QStringLiteral("Рассчитать выплату текущему покупателю"),
                                       Glyph::Calc);
   auto* del = makeDisabledToolButton(this, "ursbPayupDelete", QStringLiteral("Удалить текущую выплату"), Glyph::Delete);
   auto* print =
       makeDisabledToolButton(this, "ursbPayupPrint", QStringLiteral("Печатать текущую выплату"), Glyph::Print);
+  QHBoxLayout* tools = makeToolbarRow(RowPacking::Page, {update, calc, del, print});
+  tools->addStretch(1);
 
-  udgePayups_ = new TDataGrid(this);
-  udgePayups_->setObjectName(QStringLiteral("udgePayups"));
-  udgePayups_->setWholeRowSelect(true);
-  payups_ = new ListModel(dm.ibqrPayups, payupsColumns(), dm.displayContext(), this);
-  bindGrid(udgePayups_, payups_);
+  const ListGrid payups = makeListGrid(this, "udgePayups", dm, dm.ibqrPayups, payupsColumns(), GridRows::WholeRow);
+  udgePayups_ = payups.grid;
+  payups_ = payups.model;
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(4, 4, 4, 4);
-  page->setSpacing(3);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Выплаты"), this));
-  page->addLayout(customer_.layout);
-  page->addLayout(toolRow({update, calc, del, print}));
-  page->addWidget(udgePayups_, 1);
+  layOutCustomerListPage(this, dm, QStringLiteral("Выплаты"), customer_, tools, udgePayups_);
 }
 
 }  // namespace tvx

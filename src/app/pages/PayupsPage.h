@@ -2,7 +2,7 @@
 // The "Выплаты" page: the current customer with its navigation and the customer's payups.
 #include <QWidget>
 
-#include "app/pages/OrdersPage.h"
+#include "app/pages/PageParts.h"
 
 namespace tvx {
 

@@ -3,8 +3,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
 
 namespace tvx {
 
@@ -36,14 +36,10 @@ const ReportButton kButtons[] = {
 }  // namespace
 
 TReportsPage::TReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(12, 12, 12, 12);
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(12);
+  QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
   for (const ReportButton& r : kButtons) {
-    QPushButton* b = makeBigButton(this, r.name, QString::fromUtf8(r.caption), QString::fromUtf8(r.hint));
-    b->setMinimumWidth(220);
+    QPushButton* b = makeGridButton(this, r.name, QString::fromUtf8(r.caption), QString::fromUtf8(r.hint));
     b->setEnabled(false);
     if (r.hidden) {
       b->setVisible(false);

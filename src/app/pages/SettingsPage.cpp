@@ -3,37 +3,30 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
 #include "data/DataDM.h"
 
 namespace tvx {
 
 TSettingsPage::TSettingsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
   TDataDM& dm = services.dm();
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(12, 12, 12, 12);
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(12);
+  QGridLayout* grid = makeButtonGrid(this);
 
-  auto big = [this](const char* name, const QString& caption, const QString& hint) {
-    QPushButton* b = makeBigButton(this, name, caption, hint);
-    b->setMinimumWidth(220);
-    return b;
-  };
-
-  QPushButton* mainSettings = big("srsbChangeMainSettings", QStringLiteral("Основные настройки"),
-                                  QStringLiteral("Изменить основные настройки программы"));
-  QPushButton* settings = big("srsbChangeSettings", QStringLiteral("Дополнительные настройки"), QString());
-  QPushButton* salePrice = big("srsbRecalcSalePrice", QStringLiteral("Обновить\r\nцену"),
-                               QStringLiteral("Перерасчитать цену продажи продукции"));
-  QPushButton* markNew = big("srsbMarkNewCust", QStringLiteral("Отметить \"новичков\""),
-                             QStringLiteral("Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n"
-                                            "\"Дистрибьютор\" по списку."));
-  QPushButton* reserves = big("srsbRecalcReserves", QStringLiteral("Перерасчитать\r\nостатки"),
-                              QStringLiteral("Перерасчитать остатки продукции\r\nна всех складах"));
-  QPushButton* addYear = big("srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
-                             QStringLiteral("Добавить год в таблицу \"Периоды\""));
+  QPushButton* mainSettings = makeGridButton(this, "srsbChangeMainSettings", QStringLiteral("Основные настройки"),
+                                             QStringLiteral("Изменить основные настройки программы"));
+  QPushButton* settings =
+      makeGridButton(this, "srsbChangeSettings", QStringLiteral("Дополнительные настройки"), QString());
+  QPushButton* salePrice = makeGridButton(this, "srsbRecalcSalePrice", QStringLiteral("Обновить\r\nцену"),
+                                          QStringLiteral("Перерасчитать цену продажи продукции"));
+  QPushButton* markNew =
+      makeGridButton(this, "srsbMarkNewCust", QStringLiteral("Отметить \"новичков\""),
+                     QStringLiteral("Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n"
+                                    "\"Дистрибьютор\" по списку."));
+  QPushButton* reserves = makeGridButton(this, "srsbRecalcReserves", QStringLiteral("Перерасчитать\r\nостатки"),
+                                         QStringLiteral("Перерасчитать остатки продукции\r\nна всех складах"));
+  QPushButton* addYear = makeGridButton(this, "srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
+                                        QStringLiteral("Добавить год в таблицу \"Периоды\""));
 
   // The recalculation of sale prices is not offered; marking newcomers and recalculating the
   // reserves come with their operations.

@@ -1,0 +1,221 @@
+#include "app/EditDialog.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/DialogParts.h"
+#include "app/widgets/DateEdit.h"
+#include "util/IdValidator.h"
+
+namespace tvx {
+
+TEditDialog::TEditDialog(const char* objectName, int mode, const QString& caption,
+                         const ParticipantLookups& lookups, Seam& seam, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_caption(caption), m_lookups(lookups), m_seam(seam) {
+  setObjectName(QLatin1String(objectName));
+  setWindowTitle(caption);
+}
+
+void TEditDialog::save() {
+  if (!rsbSave->isEnabled()) return;
+  if (checkValues()) accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls and layout
+
+QLineEdit* TEditDialog::makeText(const char* name, int maxLength) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(QLatin1String(name));
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+QLineEdit* TEditDialog::makeNumber(const char* name, const QString& initial) {
+  const int idLength = m_lookups.idLength;
+  auto* e = new QLineEdit(this);
+  e->setObjectName(QLatin1String(name));
+  installIdFilter(e, idLength > 0 ? std::max<int>(idLength, initial.size()) : 0);
+  e->setText(initial);
+  return e;
+}
+
+QComboBox* TEditDialog::makeList(const char* name) {
+  auto* c = new QComboBox(this);
+  c->setObjectName(QLatin1String(name));
+  c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  c->setMinimumContentsLength(8);
+  return c;
+}
+
+TDateEdit* TEditDialog::makeDate(const char* name, const QDate& date) {
+  auto* d = new TDateEdit(this);
+  d->setObjectName(QLatin1String(name));
+  d->setDate(date);
+  return d;
+}
+
+void TEditDialog::makeButtons() {
+  rsbSave = makeDialogButton(this, "rsbSave", QStringLiteral("Сохранить"));
+  rsbCancel = makeDialogButton(this, "rsbCancel", QStringLiteral("Отмена"));
+  connect(rsbSave, &QPushButton::clicked, this, &TEditDialog::save);
+  connect(rsbCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(f5, &QShortcut::activated, rsbSave, &QPushButton::click);
+}
+
+void TEditDialog::addField(QGridLayout* grid, int row, int column, const QString& text, QWidget* w, int span,
+                           const QString& hint) {
+  auto* label = new QLabel(text, this);
+  label->setBuddy(w);
+  label->setWordWrap(true);
+  if (!hint.isEmpty()) {
+    label->setToolTip(hint);
+    if (w->toolTip().isEmpty()) w->setToolTip(hint);
+  }
+  grid->addWidget(label, row, column);
+  grid->addWidget(w, row, column + 1, 1, span);
+}
+
+void TEditDialog::layOut(QLayout* fields, Spare spare, int width, int height) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(rsbSave);
+  buttons->addWidget(rsbCancel);
+  auto* root = new QVBoxLayout(this);
+  if (spare == Spare::ToFields) {
+    root->addLayout(fields, 1);
+  } else {
+    root->addLayout(fields);
+    root->addStretch(1);
+  }
+  root->addLayout(buttons);
+  resize(width, height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number fields and leaving a field
+
+QString TEditDialog::customerName(const QString& number) const {
+  return m_lookups.custName ? m_lookups.custName(number) : QString();
+}
+
+void TEditDialog::normalizeField(QLineEdit* field) {
+  if (!m_lookups.normalizeId) return;
+  const QString n = m_lookups.normalizeId(field->text());
+  if (n != field->text()) field->setText(n);
+}
+
+void TEditDialog::onLeave(QWidget* field, std::function<void()> action) {
+  m_leaveActions.insert(field, std::move(action));
+  field->installEventFilter(this);
+}
+
+void TEditDialog::showNameOnLeave(QLineEdit* number, QLineEdit* name, NameOf which) {
+  onLeave(number, [this, number, name, which] {
+    if (number->isReadOnly()) return;
+    normalizeField(number);
+    const QString n = number->text();
+    if (which == NameOf::Distributor && !(m_lookups.distrExists && m_lookups.distrExists(n))) return;
+    name->setText(customerName(n));
+  });
+}
+
+bool TEditDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving the field, not switching to another window.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      const auto action = m_leaveActions.constFind(watched);
+      if (action != m_leaveActions.constEnd()) action.value()();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void TEditDialog::refuse(const QString& text, QWidget* focus) {
+  m_seam.showMessage(m_caption, text, kMsgInfo);
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEditDialog::confirmed(const QString& text, QWidget* focus) {
+  if (m_seam.showMessage(m_caption, text, kMsgQuestion) == mrYes) return true;
+  focus->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+bool TEditDialog::newNumberAccepted(const QString& typed, QLineEdit* field) {
+  const QString id = field->text();
+  if (typed.isEmpty() || id == m_lookups.noStoreMarker) {
+    refuse(QStringLiteral("Номер не заполнен!"), field);
+    return false;
+  }
+  if (m_lookups.custExists && m_lookups.custExists(id)) {
+    refuse(QStringLiteral("Номер ") + quoted(id) + QStringLiteral(" занят! Введите другой номер."), field);
+    return false;
+  }
+  return true;
+}
+
+bool TEditDialog::storeAccepted(const QString& storeId, QWidget* field) {
+  return (m_lookups.storeExists && m_lookups.storeExists(storeId)) ||
+         confirmed(QStringLiteral("Склад с номером ") + quoted(storeId) + QStringLiteral(" отсутствует.") +
+                       QLatin1Char('\r') + QStringLiteral("Внести не смотря на это?"),
+                   field);
+}
+
+void TEditDialog::openWithMessage(const QString& text) {
+  m_openingMessage = text;
+  rsbSave->setEnabled(false);
+}
+
+void TEditDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_shown) return;
+  m_shown = true;
+  if (!m_openingMessage.isEmpty()) m_seam.showMessage(m_caption, m_openingMessage, kMsgInfo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists and texts
+
+QString TEditDialog::quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+void TEditDialog::selectCode(QComboBox* c, int code, int offset) {
+  const int i = code - offset;
+  c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+}
+
+int TEditDialog::chosenCode(const QComboBox* c, int opened, int offset) {
+  return c->currentIndex() >= 0 ? c->currentIndex() + offset : opened;
+}
+
+QVector<QPair<int, QString>> TEditDialog::byId(QVector<QPair<int, QString>> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return rows;
+}
+
+void TEditDialog::fillById(QComboBox* c, const QVector<QPair<int, QString>>& rows, int id) {
+  for (const auto& [rowId, name] : rows) c->addItem(name, rowId);
+  int index = -1;
+  for (int i = 0; i < c->count() && index < 0; ++i)
+    if (c->itemData(i).toInt() == id) index = i;
+  c->setCurrentIndex(index);
+}
+
+int TEditDialog::chosenId(const QComboBox* c, int opened) {
+  return c->currentIndex() >= 0 ? c->currentData().toInt() : opened;
+}
+
+}  // namespace tvx

@@ -1,0 +1,258 @@
+#include "orders/FrmEditOrder.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <cmath>
+
+#include "app/widgets/DateEdit.h"
+#include "data/CodeTables.h"
+#include "util/IdValidator.h"
+#include "util/PeriodCodes.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kRemarkLength = 500;
+constexpr int kAmountScale = 2;
+constexpr double kAmountLimit = 999999999999.99;  // every such value is exact in the spin field
+// Statuses of client orders: their correction is the retail markup.
+constexpr int kClientOrder = 3;
+constexpr int kClientOrderPaid = 4;
+constexpr int kTypeCoefficient = 1;
+
+ParticipantLookups participantLookups(const OrderLookups& l) {
+  ParticipantLookups p;
+  p.normalizeId = l.normalizeId;
+  p.idLength = l.idLength;
+  p.custName = l.custName;
+  p.custExists = l.custExists;
+  return p;
+}
+
+bool isClientOrder(int status) { return status == kClientOrder || status == kClientOrderPaid; }
+
+}  // namespace
+
+TEditOrderFRM::TEditOrderFRM(int mode, const QString& caption, const OrderValues& v, const OrderLookups& lookups,
+                             Seam& seam, QWidget* parent)
+    : TEditDialog("EditOrderFRM", mode, caption, participantLookups(lookups), seam, parent),
+      m_opened(v),
+      m_orderLookups(lookups) {
+  // Controls in the order Enter walks through them.
+  edtCustID = makeNumber("edtCustID", v.custId);
+  edtCustName = makeText("edtCustName", 0);
+  edtCustName->setReadOnly(true);
+  cbxSender = makeList("cbxSender");
+  rdteDate = makeDate("rdteDate", QDate());
+  cbxPeriod = makeList("cbxPeriod");
+  cbxPC = makeList("cbxPC");
+  cbxTypeCP = makeList("cbxTypeCP");
+  rseAmountCP = new QDoubleSpinBox(this);
+  rseAmountCP->setObjectName(QStringLiteral("rseAmountCP"));
+  rseAmountCP->setDecimals(kAmountScale);
+  rseAmountCP->setRange(-kAmountLimit, kAmountLimit);
+  rseAmountCP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  rseAmountCP->setValue(0.0);
+  cbxPaydesk = makeList("cbxPaydesk");
+  cbxState = makeList("cbxState");
+  mmRemark = new QPlainTextEdit(this);
+  mmRemark->setObjectName(QStringLiteral("mmRemark"));
+  mmRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mmRemark->setTabChangesFocus(true);
+  makeButtons();
+  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
+  rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
+
+  auto* grid = new QGridLayout;
+  grid->setVerticalSpacing(4);
+  addField(grid, 0, 0, QStringLiteral("Номер и ФИО/Название покупателя:"), edtCustID);
+  grid->addWidget(edtCustName, 0, 2, 1, 2);
+  addField(grid, 1, 0, QStringLiteral("Поставщик:"), cbxSender, 3);
+  addField(grid, 2, 0, QStringLiteral("Дата"), rdteDate);
+  addField(grid, 2, 2, QStringLiteral("Период:"), cbxPeriod);
+  addField(grid, 3, 0, QStringLiteral("Категория цен при закупке:"), cbxPC, 3);
+  addField(grid, 4, 0, QStringLiteral("Тип коррекции цены:"), cbxTypeCP);
+  addField(grid, 4, 2, QStringLiteral("Величина коррекции цены:"), rseAmountCP);
+  addField(grid, 5, 0, QStringLiteral("Касса:"), cbxPaydesk, 3);
+  addField(grid, 6, 0, QStringLiteral("Статус:"), cbxState, 3);
+  addField(grid, 7, 0, QStringLiteral("Примечание:"), mmRemark, 3);
+  grid->setRowStretch(7, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  layOut(grid, Spare::ToFields, 632, 392);
+
+  load(v, lookups);
+
+  // The customer is the current one for a new order.
+  if (isNew()) edtCustID->setReadOnly(true);
+
+  connect(mmRemark, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = mmRemark->toPlainText();
+    if (t.size() <= kRemarkLength) return;
+    mmRemark->setPlainText(t.left(kRemarkLength));
+    mmRemark->moveCursor(QTextCursor::End);
+  });
+  // Connected once the stored values are in: opening an order never changes its correction.
+  connect(cbxState, &QComboBox::currentIndexChanged, this, &TEditOrderFRM::statusChosen);
+  connect(cbxTypeCP, &QComboBox::currentIndexChanged, this, &TEditOrderFRM::applyCorrectionRule);
+
+  showNameOnLeave(edtCustID, edtCustName, NameOf::Customer);
+  mmRemark->installEventFilter(this);
+  installEnterMovesFocus(this);
+}
+
+void TEditOrderFRM::load(const OrderValues& v, const OrderLookups& lookups) {
+  const auto periodRows = lookups.periods ? lookups.periods() : QVector<QPair<int, QString>>();
+  if (periodRows.isEmpty()) {
+    openWithMessage(QStringLiteral("Таблица \"Периоды\" пуста. Сначала заполните ее."));
+    return;
+  }
+  fillById(cbxPeriod, byId(periodRows), v.period);
+
+  const auto stores = lookups.stores ? lookups.stores() : QVector<QPair<QString, QString>>();
+  if (stores.isEmpty()) {
+    openWithMessage(QStringLiteral("Таблица \"Склады\" пуста. Сначала заполните ее."));
+    return;
+  }
+  for (const auto& [id, name] : stores)
+    cbxSender->addItem(QLatin1Char('(') + id + QStringLiteral(") ") + name, id);
+  cbxSender->setCurrentIndex(cbxSender->findData(v.senderId));
+
+  const auto categories = byId(lookups.priceCategories ? lookups.priceCategories() : QVector<QPair<int, QString>>());
+  if (categories.isEmpty())
+    openWithMessage(QStringLiteral("Таблица \"Категории цен\" пуста. Сначала заполните ее."));
+  else
+    fillById(cbxPC, categories, v.pc);
+
+  edtCustID->setText(v.custId);
+  edtCustName->setText(customerName(v.custId));
+  rdteDate->setDate(v.date);
+  CodeTables codes;
+  codes.build();
+  cbxTypeCP->addItems(codes.list(CodeList::TypesCP));
+  selectCode(cbxTypeCP, v.typeCp, CodeTables::offset(CodeList::TypesCP));
+  setAmount(v.amountCp);
+  cbxPaydesk->addItems(codes.list(CodeList::PaydeskTypes));
+  selectCode(cbxPaydesk, v.paydesk, CodeTables::offset(CodeList::PaydeskTypes));
+  cbxState->addItems(codes.list(CodeList::OrderTypes));
+  selectCode(cbxState, v.type, CodeTables::offset(CodeList::OrderTypes));
+  mmRemark->setPlainText(v.remark);
+}
+
+bool TEditOrderFRM::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mmRemark && event->type() == QEvent::KeyPress) {
+    // Enter leaves the remark too, as in every other field.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & ~Qt::KeypadModifier)) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return TEditDialog::eventFilter(watched, event);
+}
+
+void TEditOrderFRM::setAmount(const Decimal& amount) {
+  // The field keeps two decimals, as the order stores them: 1.125 becomes 1.13.
+  rseAmountCP->setValue(amount.rescaled(kAmountScale, Rounding::HalfUp).toDouble());
+}
+
+void TEditOrderFRM::statusChosen(int index) {
+  if (isClientOrder(index)) {
+    if (cbxTypeCP->currentIndex() != kTypeCoefficient) {
+      const QSignalBlocker quiet(cbxTypeCP);
+      cbxTypeCP->setCurrentIndex(kTypeCoefficient);
+    }
+    applyCorrectionRule();
+  }
+}
+
+void TEditOrderFRM::applyCorrectionRule() {
+  if (isClientOrder(cbxState->currentIndex()))
+    setAmount(m_orderLookups.markupRetail);
+  else if (cbxTypeCP->currentIndex() == 0)
+    setAmount(Decimal());
+}
+
+OrderValues TEditOrderFRM::values() const {
+  OrderValues o = m_opened;
+  o.custId = edtCustID->text();
+  // A list without a selection gives back the value the dialog was opened with.
+  o.senderId = cbxSender->currentIndex() >= 0 ? cbxSender->currentData().toString() : m_opened.senderId;
+  o.date = rdteDate->date();
+  o.period = chosenId(cbxPeriod, m_opened.period);
+  o.pc = chosenId(cbxPC, m_opened.pc);
+  o.typeCp = chosenCode(cbxTypeCP, m_opened.typeCp);
+  // The field holds the value already rounded to 2 decimals; whole hundredths give it back exactly.
+  o.amountCp = Decimal::fromUnits(static_cast<int64_t>(std::llround(rseAmountCP->value() * 100.0)), kAmountScale);
+  o.paydesk = chosenCode(cbxPaydesk, m_opened.paydesk);
+  o.type = chosenCode(cbxState, m_opened.type);
+  o.remark = mmRemark->toPlainText();
+  return o;
+}
+
+bool TEditOrderFRM::checkValues() {
+  // A new order's customer is the current one, as stored; a typed one is put into stored form.
+  if (!edtCustID->isReadOnly()) normalizeField(edtCustID);
+  const QString custId = edtCustID->text();
+  edtCustName->setText(customerName(custId));
+  if (!(m_orderLookups.custExists && m_orderLookups.custExists(custId))) {
+    refuse(QStringLiteral("Покупатель с номером ") + quoted(custId) +
+               QStringLiteral(" отсутствует! Введите другой номер."),
+           edtCustID);
+    return false;
+  }
+  if (cbxSender->currentIndex() < 0) {
+    refuse(QStringLiteral("Поставщик не выбран. Выберите поставщика из списка."), cbxSender);
+    return false;
+  }
+  if (custId == cbxSender->currentData().toString()) {
+    refuse(QStringLiteral("Покупатель и поставщик не могут совпадать!"), edtCustID);
+    return false;
+  }
+  if (cbxPeriod->currentIndex() < 0) {
+    refuse(QStringLiteral("Период не выбран. Выберите период из списка."), cbxPeriod);
+    return false;
+  }
+  if (periods::codeOf(rdteDate->date()) != cbxPeriod->currentData().toInt() &&
+      !confirmed(QStringLiteral("Внимание! Период не соответствует дате заказа.") + QLatin1Char('\r') +
+                     QStringLiteral("Сохранить не смотря на это?"),
+                 cbxPeriod))
+    return false;
+  if (cbxPC->currentIndex() < 0) {
+    refuse(QStringLiteral("Не выбрана категория цен!"), cbxPC);
+    return false;
+  }
+  if (isEdit() && cbxPC->currentData().toInt() != m_opened.pc &&
+      !confirmed(QStringLiteral("Внимание! Изменение категории цен приведет к изменению всех цен на продукцию в "
+                                "заказе.") +
+                     QLatin1Char('\r') + QStringLiteral("Сохранить не смотря на это?"),
+                 cbxPC))
+    return false;
+  if (cbxTypeCP->currentIndex() < 0) {
+    refuse(QStringLiteral("Не указан тип коррекции цены!"), cbxTypeCP);
+    return false;
+  }
+  if (rseAmountCP->value() < 0) {
+    refuse(QStringLiteral("Величина коррекции цены не может быть меньше 0!"), rseAmountCP);
+    return false;
+  }
+  if (cbxPaydesk->currentIndex() < 0) {
+    refuse(QStringLiteral("Не указано поступление в кассу!"), cbxPaydesk);
+    return false;
+  }
+  if (cbxState->currentIndex() < 0) {
+    refuse(QStringLiteral("Статус заказа не выбран. Выберите статус из списка."), cbxState);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tvx
