@@ -188,6 +188,25 @@ TEST_F(MainWindowTest, PeriodSelectorsAndPageChanges) {
   EXPECT_EQ(find<QComboBox>(*w, "bcbxPeriods")->count(), 24);
 }
 
+TEST_F(MainWindowTest, FunctionKeysInTheCustomerFieldRunTheOrderOperations) {
+  auto w = office();
+  dm->CustSelected(sample::kIvanova);
+  w->pcMain()->setCurrentIndex(1);
+  auto* cust = find<TNumberEdit>(*w, "oedCustID");
+  QTest::keyClick(cust, Qt::Key_F2);  // the order dialog opens (and is cancelled)
+  ASSERT_EQ(seam.editorCalls.size(), 1u);
+  EXPECT_EQ(seam.editorCalls[0].caption, "Добавление нового заказа");
+  QTest::keyClick(cust, Qt::Key_F3);
+  ASSERT_EQ(seam.editorCalls.size(), 2u);
+  EXPECT_EQ(seam.editorCalls[1].caption, "Редактирование информации о заказе");
+  QTest::keyClick(cust, Qt::Key_F4);  // the lines of the current order
+  ASSERT_EQ(seam.itemsCaptions.size(), 1u);
+  EXPECT_EQ(seam.itemsCaptions[0], QString("Редактирование детализации заказа № %1").arg(sample::kOrderPlain));
+  // the other number fields have no such keys
+  QTest::keyClick(find<TNumberEdit>(*w, "bedCustID"), Qt::Key_F2);
+  EXPECT_EQ(seam.editorCalls.size(), 2u);
+}
+
 TEST_F(MainWindowTest, MenuAndStatusBarReachTheirOperations) {
   auto w = office();
   w->show();

@@ -140,6 +140,33 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Детализация текущего заказа"), this));
   page->addLayout(itemTools);
   page->addWidget(odgeItems_, 2);
+
+  // the operations on orders and their lines; afterwards the selectors show the current period
+  // and supplier again
+  enableOperation(this, "orsbOrderNew", [this] {
+    services_.dm().OrderNew();
+    oedSenderID_->setFocus();
+    customer_.number->setFocus();
+    services_.reselectCurrent();
+  });
+  enableOperation(this, "orsbOrderEdit", [this] {
+    services_.dm().OrderEdit();
+    customer_.number->setFocus();
+    services_.updateCustomerNavigation();
+    services_.reselectCurrent();
+  });
+  enableOperation(this, "orsbOrderDelete", [this] {
+    services_.dm().OrderDelete();
+    customer_.number->setFocus();
+    services_.updateCustomerNavigation();
+    services_.reselectCurrent();
+  });
+  enableOperation(this, "orsbOrderEditSession", [this] { services_.dm().OrderEditSession(); });
+  enableOperation(this, "orsbItemsEdit", [this] {
+    services_.dm().ItemsEdit();
+    services_.updateCustomerNavigation();
+    services_.reselectCurrent();
+  });
 }
 
 }  // namespace tvx

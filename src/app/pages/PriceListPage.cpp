@@ -73,6 +73,12 @@ TPriceListPage::TPriceListPage(PageServices& services, QWidget* parent) : QWidge
   rebuildPriceColumns();
 
   // the operations on price categories; the price columns follow through priceCategoriesChanged
+  enableOperation(this, "prsbSerieNew", [this] { dm_.SerieNew(); });
+  enableOperation(this, "prsbSerieEdit", [this] { dm_.SerieEdit(); });
+  enableOperation(this, "prsbSerieDelete", [this] { dm_.SerieDelete(); });
+  enableOperation(this, "prsbGoodNew", [this] { dm_.GoodNew(); });
+  enableOperation(this, "prsbGoodEdit", [this] { dm_.GoodEdit(); });
+  enableOperation(this, "prsbGoodDelete", [this] { dm_.GoodDelete(); });
   enableOperation(this, "prsbPCNew", [this] { dm_.PriceCategoryNew(); });
   enableOperation(this, "prsbPCEdit", [this] { dm_.PriceCategoryEdit(); });
   enableOperation(this, "prsbPCDelete", [this] { dm_.PriceCategoryDelete(); });

@@ -1,0 +1,135 @@
+// Series and goods against a real database: prices written with the product in one transaction,
+// supply and sale prices kept on edit, and the server's refusals.
+#include <gtest/gtest.h>
+
+#include "support/DmFixture.h"
+#include "support/SampleData.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+const QString kTail = "\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.";
+
+class GoodsTest : public ::testing::Test, public DmFixture {
+ protected:
+  TDataDM& office() {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+    TDataDM& d = makeDm();
+    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+    return d;
+  }
+  qint64 scalar(const QString& sql) {
+    fb::Attachment att;
+    att.attach(db.params());
+    fb::Transaction tr(att, true);
+    fb::Statement q(tr, sql);
+    q.execute();
+    return q.field(0).isNull() ? -999 : q.field(0).toInt();
+  }
+};
+
+TEST_F(GoodsTest, NewProductWithItsPricesPerCategory) {
+  TDataDM& d = office();
+  seam.goodDialogs.push_back([](GoodValues& v) {
+    v.article = 3001;
+    v.name = "Бальзам";
+    v.score = Decimal::fromUnits(750, 2);
+    v.prices[0].price = Decimal::fromUnits(5750, 2);
+    v.prices[2].price = Decimal::fromUnits(9999, 2);
+  });
+  EXPECT_EQ(d.GoodNew(), 3001);
+  const GoodValues& shown = seam.goodsShown.at(0);
+  ASSERT_EQ(shown.prices.size(), 3);  // one field per category, in number order
+  EXPECT_EQ(shown.prices[1].category, 2);
+  EXPECT_EQ(shown.prices[1].name, "Продажная");
+  EXPECT_EQ(shown.serieId, 1);
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(d.ibqrGoods.field("GOOD_ARTICLE").toInt(), 3001);
+  EXPECT_EQ(d.ibqrGoods.field("PC1").toDecimal(), Decimal::fromUnits(5750, 2));
+  EXPECT_EQ(d.ibqrGoods.field("PC2").toDecimal(), Decimal());
+  EXPECT_EQ(d.ibqrGoods.field("PC3").toDecimal(), Decimal::fromUnits(9999, 2));
+}
+
+TEST_F(GoodsTest, APriceThatCannotBeWrittenFailsTheWholeSave) {
+  TDataDM& d = office();
+  const qint64 before = scalar("select count(*) from GOODS");
+  seam.goodDialogs.push_back([](GoodValues& v) {
+    v.article = 3002;
+    v.name = "Без категории";
+    v.prices.append({99, "Нет такой", Decimal::fromUnits(100, 2)});
+  });
+  d.GoodNew();
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, "Добавление новой продукции");
+  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новая продукция не создана!" + kTail);
+  EXPECT_EQ(scalar("select count(*) from GOODS"), before);
+  EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 3002"), 0);
+  EXPECT_FALSE(d.ibtrForEdit.isActive());
+}
+
+TEST_F(GoodsTest, EditReadsThePricesAndKeepsSupplyAndSalePrices) {
+  TDataDM& d = office();
+  execSql(db.path(), {"update GOODS set GOOD_SUPLLY_PRICE = 70, GOOD_PRICE = 90 where GOOD_ARTICLE = 1001"});
+  ASSERT_TRUE(d.ibqrGoods.locate("GOOD_ARTICLE", 1001));
+  seam.goodDialogs.push_back([](GoodValues& v) {
+    v.name = "Крем для рук (новый)";
+    v.prices[1].price = Decimal::fromUnits(10550, 2);
+  });
+  EXPECT_TRUE(d.GoodEdit());
+  const GoodValues& shown = seam.goodsShown.at(0);
+  EXPECT_EQ(shown.prices[0].price, Decimal::fromUnits(8000, 2));
+  EXPECT_EQ(shown.prices[1].price, Decimal::fromUnits(9999, 2));
+  EXPECT_EQ(shown.prices[2].price, Decimal());
+  EXPECT_EQ(d.ibqrGoods.field("GOOD_NAME").toString(), "Крем для рук (новый)");
+  EXPECT_EQ(d.ibqrGoods.field("PC2").toDecimal(), Decimal::fromUnits(10550, 2));
+  EXPECT_EQ(scalar("select GOOD_SUPLLY_PRICE from GOODS where GOOD_ARTICLE = 1001"), 70);
+  EXPECT_EQ(scalar("select GOOD_PRICE from GOODS where GOOD_ARTICLE = 1001"), 90);
+}
+
+TEST_F(GoodsTest, DeletingWhatIsStillUsedIsRefused) {
+  TDataDM& d = office();
+  // goods in orders
+  ASSERT_TRUE(d.ibqrGoods.locate("GOOD_ARTICLE", 1001));
+  seam.answers = {mrYes};
+  EXPECT_FALSE(d.GoodDelete());
+  EXPECT_EQ(seam.messages.at(0).text, "Удалить продукцию \"(1001) Крем для рук\"?");
+  EXPECT_EQ(seam.messages.at(1).text, "Произошла ошибка, продукция не была удалена!" + kTail);
+  EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 1001"), 2);  // prices kept too
+  // a series with goods
+  seam.answers = {mrYes};
+  EXPECT_FALSE(d.SerieDelete(1));
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, серия не была удалена!" + kTail);
+  // a product nobody uses goes with its prices
+  ASSERT_TRUE(d.ibqrGoods.locate("GOOD_ARTICLE", 2001));
+  seam.answers = {mrYes};
+  EXPECT_TRUE(d.GoodDelete());
+  EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 2001"), 0);
+  EXPECT_EQ(d.ibqrGoods.recordCount(), 2);
+}
+
+TEST_F(GoodsTest, SeriesNewEditAndTheirColours) {
+  TDataDM& d = office();
+  seam.serieDialogs.push_back([](SerieValues& v) {
+    v.id = 7;
+    v.name = "Наборы";
+    v.type = 1;
+    v.fontColor = 16711680;  // blue text
+  });
+  EXPECT_EQ(d.SerieNew(), 7);
+  EXPECT_EQ(seam.seriesShown.at(0).backgroundColor, 16777215);
+  EXPECT_EQ(d.ibqrSeries.field("SERIE_ID").toInt(), 7);
+  EXPECT_EQ(d.ibqrSeries.field("SERIE_FONT_COLOR").toInt(), 16711680);
+  seam.serieDialogs.push_back([](SerieValues& v) { v.name = "Подарочные наборы"; });
+  EXPECT_TRUE(d.SerieEdit());
+  EXPECT_EQ(seam.seriesShown.at(1).fontColor, 16711680);
+  EXPECT_EQ(d.ibqrSeries.field("SERIE_NAME").toString(), "Подарочные наборы");
+  EXPECT_TRUE(d.SerieExists(7));
+  EXPECT_FALSE(d.SerieExists(8));
+  EXPECT_TRUE(d.GoodExists(1001));
+  EXPECT_FALSE(d.GoodExists(1));
+}
+
+}  // namespace
