@@ -69,10 +69,7 @@ int TDataDM::SerieNew() {
   SerieValues v;  // number 0, report type 0, status 0, black on white
   if (!seam_.editSerie(0, kNewSerie, v, catalogueLookups())) return 0;
   saveWith(kNewSerie, QStringLiteral("Произошла ошибка, новая серия не создана!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_INSERT_SERIE"));
-    setSerieInputs(*ibspWork, v);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_INSERT_SERIE"), [&](fb::ProcedureCaller& sp) { setSerieInputs(sp, v); });
   });
   SerieRefresh(v.id);
   return v.id;
@@ -98,10 +95,7 @@ bool TDataDM::SerieEdit(int id) {
   bool saved = false;
   if (seam_.editSerie(1, kEditSerie, v, catalogueLookups())) {
     saved = saveWith(kEditSerie, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      ibspWork->prepare(QStringLiteral("SP_EDIT_SERIE"));
-      setSerieInputs(*ibspWork, v);
-      ibspWork->execute();
-      ibspWork->close();
+      callProc(QStringLiteral("SP_EDIT_SERIE"), [&](fb::ProcedureCaller& sp) { setSerieInputs(sp, v); });
     });
   }
   SerieRefresh(id);
@@ -120,10 +114,7 @@ bool TDataDM::SerieDelete(int id) {
                            ibqrSeries.field(QStringLiteral("SERIE_NAME")).toString() + QStringLiteral("\"?");
   if (ShowMessageDlg(kDeleteSerie, question, kMsgQuestion) != mrYes) return false;
   const bool done = saveWith(kDeleteSerie, QStringLiteral("Произошла ошибка, серия не была удалена!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_DELETE_SERIE"));
-    ibspWork->set(QStringLiteral("IP_SERIE_ID"), id);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_SERIE"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_SERIE_ID"), id); });
   });
   SerieRefresh(0);
   return done;
@@ -143,10 +134,7 @@ int TDataDM::GoodNew() {
   for (const auto& [id, name] : PriceCategories()) v.prices.append({id, name, Decimal()});
   if (!seam_.editGood(0, kNewGood, v, catalogueLookups())) return 0;
   saveWith(kNewGood, QStringLiteral("Произошла ошибка, новая продукция не создана!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_INSERT_GOOD"));
-    setGoodInputs(*ibspWork, v);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_INSERT_GOOD"), [&](fb::ProcedureCaller& sp) { setGoodInputs(sp, v); });
     writePrices(v);
   });
   GoodRefresh(v.article);
@@ -179,10 +167,7 @@ bool TDataDM::GoodEdit(int article) {
   bool saved = false;
   if (seam_.editGood(1, kEditGood, v, catalogueLookups())) {
     saved = saveWith(kEditGood, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      ibspWork->prepare(QStringLiteral("SP_EDIT_GOOD"));
-      setGoodInputs(*ibspWork, v);
-      ibspWork->execute();
-      ibspWork->close();
+      callProc(QStringLiteral("SP_EDIT_GOOD"), [&](fb::ProcedureCaller& sp) { setGoodInputs(sp, v); });
       writePrices(v);
     });
   }
@@ -204,10 +189,7 @@ bool TDataDM::GoodDelete(int article) {
     ibspWork->prepare(QStringLiteral("SP_DELETE_ALL_PRICE"));
     ibspWork->set(QStringLiteral("IP_PR_ARTICLE"), article);
     ibspWork->execute();
-    ibspWork->prepare(QStringLiteral("SP_DELETE_GOOD"));
-    ibspWork->set(QStringLiteral("IP_GOOD_ARTICLE"), article);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_GOOD"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_GOOD_ARTICLE"), article); });
   });
   GoodRefresh(0);
   return done;

@@ -39,13 +39,12 @@ int TDataDM::PriceCategoryNew() {
   v.currency = 643;
   if (!seam_.editPriceCategory(0, kNewPc, v, participantLookups())) return 0;
   saveWith(kNewPc, QStringLiteral("Произошла ошибка, новая категория цен не создана!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_INSERT_PRICES_CATEGORY"));
-    ibspWork->set(QStringLiteral("IP_PC_ID"), v.id);
-    ibspWork->set(QStringLiteral("IP_PC_NAME"), v.name);
-    ibspWork->set(QStringLiteral("IP_PC_CURRENCY"), v.currency);
-    ibspWork->set(QStringLiteral("IP_PC_TYPE"), v.type);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_INSERT_PRICES_CATEGORY"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_PC_ID"), v.id);
+      sp.set(QStringLiteral("IP_PC_NAME"), v.name);
+      sp.set(QStringLiteral("IP_PC_CURRENCY"), v.currency);
+      sp.set(QStringLiteral("IP_PC_TYPE"), v.type);
+    });
   });
   PriceCategoryRefresh(v.id);
   return v.id;
@@ -68,13 +67,12 @@ bool TDataDM::PriceCategoryEdit(int id) {
   bool saved = false;
   if (seam_.editPriceCategory(1, kEditPc, v, participantLookups())) {
     saved = saveWith(kEditPc, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      ibspWork->prepare(QStringLiteral("SP_EDIT_PRICES_CATEGORY"));
-      ibspWork->set(QStringLiteral("IP_PC_ID"), v.id);
-      ibspWork->set(QStringLiteral("IP_PC_NAME"), v.name);
-      ibspWork->set(QStringLiteral("IP_PC_CURRENCY"), v.currency);
-      ibspWork->set(QStringLiteral("IP_PC_TYPE"), v.type);
-      ibspWork->execute();
-      ibspWork->close();
+      callProc(QStringLiteral("SP_EDIT_PRICES_CATEGORY"), [&](fb::ProcedureCaller& sp) {
+        sp.set(QStringLiteral("IP_PC_ID"), v.id);
+        sp.set(QStringLiteral("IP_PC_NAME"), v.name);
+        sp.set(QStringLiteral("IP_PC_CURRENCY"), v.currency);
+        sp.set(QStringLiteral("IP_PC_TYPE"), v.type);
+      });
     });
   }
   PriceCategoryRefresh(id);
@@ -92,10 +90,7 @@ bool TDataDM::PriceCategoryDelete(int id) {
                            ibqrPC.field(QStringLiteral("PC_NAME")).toString() + QStringLiteral("\"?");
   if (ShowMessageDlg(kDeletePc, question, kMsgQuestion) != mrYes) return false;
   const bool done = saveWith(kDeletePc, QStringLiteral("Произошла ошибка, категория цен не была удалена!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_DELETE_PRICES_CATEGORY"));
-    ibspWork->set(QStringLiteral("IP_PC_ID"), id);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_PRICES_CATEGORY"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_PC_ID"), id); });
   });
   PriceCategoryRefresh(done ? 0 : id);
   return done;
@@ -118,12 +113,11 @@ bool TDataDM::PriceSet(int article, int category, const Decimal& price, bool rai
   if (!ibspWork) return false;
   try {
     JoinedTransaction tr(*this);
-    ibspWork->prepare(QStringLiteral("SP_I_U_PRICE"));
-    ibspWork->set(QStringLiteral("IP_PR_ARTICLE"), article);
-    ibspWork->set(QStringLiteral("IP_PR_CATEGORY"), category);
-    ibspWork->set(QStringLiteral("IP_PR_PRICE"), price.rescaled(2));
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_I_U_PRICE"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_PR_ARTICLE"), article);
+      sp.set(QStringLiteral("IP_PR_CATEGORY"), category);
+      sp.set(QStringLiteral("IP_PR_PRICE"), price.rescaled(2));
+    });
     tr.commit();
     return true;
   } catch (const std::exception&) {

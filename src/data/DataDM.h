@@ -231,6 +231,8 @@ class TDataDM : public QObject {
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
   // standard tail under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
+  // Calls a stored procedure through ibspWork; `inputs` sets its inputs (the others stay null).
+  void callProc(const QString& name, const std::function<void(fb::ProcedureCaller&)>& inputs = {});
   void followStore();
   void followStoreDetails();
   void followCustomer();

@@ -267,11 +267,10 @@ bool TDataDM::OrderDelete(int order) {
                      kMsgQuestion) != mrYes)
     return false;
   const bool done = saveWith(kDeleteOrder, QStringLiteral("Произошла ошибка, заказ не был удален!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_DELETE_ORDER"));
-    ibspWork->set(QStringLiteral("IP_ORDER_ID"), id);
-    ibspWork->set(QStringLiteral("IP_SIGN"), -1);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_ORDER"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_ORDER_ID"), id);
+      sp.set(QStringLiteral("IP_SIGN"), -1);
+    });
   });
   OrdersRefresh(0);
   return done;
@@ -334,10 +333,7 @@ bool TDataDM::ItemsEdit(int order) {
   bool saved = false;
   try {
     EditTransaction tr(*this);
-    ibspWork->prepare(QStringLiteral("SP_PREPARE_ITEMS"));
-    ibspWork->set(QStringLiteral("IP_ORDER_ID"), id);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_PREPARE_ITEMS"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_ORDER_ID"), id); });
 
     // the goods the sender can deliver at the order's category, with their series' colours
     const QString goodsSql = senderIsSupplier

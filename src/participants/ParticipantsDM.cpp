@@ -127,12 +127,11 @@ bool TDataDM::CustEdit(const QString& id, int type, const QString& storeId, bool
   if (!ibspWork) return false;
   try {
     JoinedTransaction tr(*this);
-    ibspWork->prepare(QStringLiteral("SP_EDIT_CUST"));
-    ibspWork->set(QStringLiteral("IP_CUST_ID"), id);
-    ibspWork->set(QStringLiteral("IP_CUST_TYPE"), type);
-    ibspWork->set(QStringLiteral("IP_CUST_STORE_ID"), storeId);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_EDIT_CUST"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_CUST_ID"), id);
+      sp.set(QStringLiteral("IP_CUST_TYPE"), type);
+      sp.set(QStringLiteral("IP_CUST_STORE_ID"), storeId);
+    });
     tr.commit();
     return true;
   } catch (const std::exception&) {
@@ -187,6 +186,13 @@ void setDistrInputs(fb::ProcedureCaller& sp, const DistrValues& v) {
 }
 }  // namespace
 
+void TDataDM::callProc(const QString& name, const std::function<void(fb::ProcedureCaller&)>& inputs) {
+  ibspWork->prepare(name);
+  if (inputs) inputs(*ibspWork);
+  ibspWork->execute();
+  ibspWork->close();
+}
+
 bool TDataDM::saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls) {
   try {
     EditTransaction tr(*this);
@@ -211,11 +217,10 @@ QString TDataDM::StoreNew() {
   v.regDate = QDate::currentDate();
   if (!seam_.editStore(0, kNewStore, v, participantLookups())) return QString();
   saveWith(kNewStore, QStringLiteral("Произошла ошибка, новый склад не создан!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_INSERT_STORE"));
-    setStoreInputs(*ibspWork, v, CurOC);
-    ibspWork->set(QStringLiteral("IP_STORE_IS"), v.storeId);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_INSERT_STORE"), [&](fb::ProcedureCaller& sp) {
+      setStoreInputs(sp, v, CurOC);
+      sp.set(QStringLiteral("IP_STORE_IS"), v.storeId);
+    });
   });
   StoreRefresh(v.id);
   return v.id;
@@ -250,10 +255,7 @@ bool TDataDM::StoreEdit(const QString& id) {
   bool saved = false;
   if (seam_.editStore(1, kEditStore, v, participantLookups())) {
     saved = saveWith(kEditStore, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      ibspWork->prepare(QStringLiteral("SP_EDIT_STORE"));
-      setStoreInputs(*ibspWork, v, CurOC);
-      ibspWork->execute();
-      ibspWork->close();
+      callProc(QStringLiteral("SP_EDIT_STORE"), [&](fb::ProcedureCaller& sp) { setStoreInputs(sp, v, CurOC); });
     });
   }
   StoreRefresh(number);
@@ -270,10 +272,7 @@ bool TDataDM::StoreDelete(const QString& id) {
                            QStringLiteral("\"?");
   if (ShowMessageDlg(kDeleteStore, question, kMsgQuestion) != mrYes) return false;
   const bool done = saveWith(kDeleteStore, QStringLiteral("Произошла ошибка, склад не был удален!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_DELETE_CUST"));
-    ibspWork->set(QStringLiteral("IP_CUST_ID"), number);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
   });
   StoreRefresh(done ? QString() : number);
   return done;
@@ -290,11 +289,10 @@ QString TDataDM::DistrNew() {
   v.country = QStringLiteral("Российская Федерация");
   if (!seam_.editDistr(0, kNewDistr, v, participantLookups())) return QString();
   saveWith(kNewDistr, QStringLiteral("Произошла ошибка, новый дистрибьютор не создан!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_INSERT_DISTR"));
-    setDistrInputs(*ibspWork, v);
-    ibspWork->set(QStringLiteral("IP_DISTR_IS"), v.sponsorId);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_INSERT_DISTR"), [&](fb::ProcedureCaller& sp) {
+      setDistrInputs(sp, v);
+      sp.set(QStringLiteral("IP_DISTR_IS"), v.sponsorId);
+    });
   });
   DistrRefresh(v.id);
   return v.id;
@@ -334,10 +332,7 @@ bool TDataDM::DistrEdit(const QString& id) {
   bool saved = false;
   if (seam_.editDistr(1, kEditDistr, v, participantLookups())) {
     saved = saveWith(kEditDistr, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      ibspWork->prepare(QStringLiteral("SP_EDIT_DISTR"));
-      setDistrInputs(*ibspWork, v);
-      ibspWork->execute();
-      ibspWork->close();
+      callProc(QStringLiteral("SP_EDIT_DISTR"), [&](fb::ProcedureCaller& sp) { setDistrInputs(sp, v); });
     });
   }
   DistrRefresh(number);
@@ -354,10 +349,7 @@ bool TDataDM::DistrDelete(const QString& id) {
                            CustGetName(number) + QStringLiteral("\"?");
   if (ShowMessageDlg(kDeleteDistr, question, kMsgQuestion) != mrYes) return false;
   const bool done = saveWith(kDeleteDistr, QStringLiteral("Произошла ошибка, дистрибьютор не был удален!"), [&] {
-    ibspWork->prepare(QStringLiteral("SP_DELETE_CUST"));
-    ibspWork->set(QStringLiteral("IP_CUST_ID"), number);
-    ibspWork->execute();
-    ibspWork->close();
+    callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
   });
   DistrRefresh(done ? QString() : number);
   return done;

@@ -10,25 +10,9 @@ using namespace tvx::test;
 
 namespace {
 
-const QString kTail = "\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.";
-
 class GoodsTest : public ::testing::Test, public DmFixture {
  protected:
-  TDataDM& office() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return d;
-  }
-  qint64 scalar(const QString& sql) {
-    fb::Attachment att;
-    att.attach(db.params());
-    fb::Transaction tr(att, true);
-    fb::Statement q(tr, sql);
-    q.execute();
-    return q.field(0).isNull() ? -999 : q.field(0).toInt();
-  }
+  TDataDM& office() { return officeDm(); }
 };
 
 TEST_F(GoodsTest, NewProductWithItsPricesPerCategory) {
@@ -64,7 +48,7 @@ TEST_F(GoodsTest, APriceThatCannotBeWrittenFailsTheWholeSave) {
   d.GoodNew();
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].caption, "Добавление новой продукции");
-  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новая продукция не создана!" + kTail);
+  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новая продукция не создана!" + kStandardTail);
   EXPECT_EQ(scalar("select count(*) from GOODS"), before);
   EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 3002"), 0);
   EXPECT_FALSE(d.ibtrForEdit.isActive());
@@ -96,12 +80,12 @@ TEST_F(GoodsTest, DeletingWhatIsStillUsedIsRefused) {
   seam.answers = {mrYes};
   EXPECT_FALSE(d.GoodDelete());
   EXPECT_EQ(seam.messages.at(0).text, "Удалить продукцию \"(1001) Крем для рук\"?");
-  EXPECT_EQ(seam.messages.at(1).text, "Произошла ошибка, продукция не была удалена!" + kTail);
+  EXPECT_EQ(seam.messages.at(1).text, "Произошла ошибка, продукция не была удалена!" + kStandardTail);
   EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 1001"), 2);  // prices kept too
   // a series with goods
   seam.answers = {mrYes};
   EXPECT_FALSE(d.SerieDelete(1));
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, серия не была удалена!" + kTail);
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, серия не была удалена!" + kStandardTail);
   // a product nobody uses goes with its prices
   ASSERT_TRUE(d.ibqrGoods.locate("GOOD_ARTICLE", 2001));
   seam.answers = {mrYes};

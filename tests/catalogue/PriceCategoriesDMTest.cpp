@@ -9,17 +9,9 @@ using namespace tvx::test;
 
 namespace {
 
-const QString kTail = "\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.";
-
 class PriceCategoriesTest : public ::testing::Test, public DmFixture {
  protected:
-  TDataDM& office() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return d;
-  }
+  TDataDM& office() { return officeDm(); }
 };
 
 TEST_F(PriceCategoriesTest, NewCategoryBringsItsPriceColumn) {
@@ -47,7 +39,7 @@ TEST_F(PriceCategoriesTest, NewCategoryBringsItsPriceColumn) {
   d.PriceCategoryNew();
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].caption, "Добавление новой категории цен");
-  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новая категория цен не создана!" + kTail);
+  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новая категория цен не создана!" + kStandardTail);
   EXPECT_EQ(d.PriceCategoryName(5), "Оптовая");
 }
 
@@ -74,7 +66,7 @@ TEST_F(PriceCategoriesTest, DeleteIsRefusedWhileStoresOrOrdersUseTheCategory) {
   ASSERT_EQ(seam.messages.size(), 2u);
   EXPECT_EQ(seam.messages[0].caption, "Удаление категории цен");
   EXPECT_EQ(seam.messages[0].text, "Удалить категорию цен \"(2) Продажная\"?");
-  EXPECT_EQ(seam.messages[1].text, "Произошла ошибка, категория цен не была удалена!" + kTail);
+  EXPECT_EQ(seam.messages[1].text, "Произошла ошибка, категория цен не была удалена!" + kStandardTail);
   EXPECT_EQ(d.PriceCategoryName(2), "Продажная");
 
   seam.answers = {mrYes};

@@ -16,13 +16,7 @@ namespace {
 
 class ListsTest : public ::testing::Test, public DmFixture {
  protected:
-  TDataDM& office() {
-    fillSampleOffice(db.path());
-    writeSettingsIni();
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return d;
-  }
+  TDataDM& office() { return officeDm(); }
 };
 
 TEST_F(ListsTest, DataSetMovesLocatesAndKeepsItsRowOnReopen) {

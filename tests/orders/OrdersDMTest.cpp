@@ -10,30 +10,17 @@ using namespace tvx::test;
 
 namespace {
 
-const QString kTail = "\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.";
-
 class OrdersTest : public ::testing::Test, public DmFixture {
  protected:
   TDataDM& office() {
-    fillSampleOffice(db.path());
+    TDataDM& d = officeDm("OPX");
     // stock of the main store (the current balance is period 0)
     execSql(db.path(), {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 10)",
                         "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, 5)",
                         "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000002', 1001, 1)"});
-    writeSettingsIni("OPX");
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
     d.CurPage = 20;
     EXPECT_TRUE(d.CustSelected(sample::kIvanova));
     return d;
-  }
-  qint64 scalar(const QString& sql) {
-    fb::Attachment att;
-    att.attach(db.params());
-    fb::Transaction tr(att, true);
-    fb::Statement q(tr, sql);
-    q.execute();
-    return q.field(0).isNull() ? -999 : q.field(0).toInt();
   }
   qint64 stock(const QString& store, int article) {
     return scalar(QString("select RES_QTY from RESERVES where RES_PERIOD_ID = 0 and RES_STORE_ID = '%1' and RES_ARTICLE = %2")
@@ -174,7 +161,7 @@ TEST_F(OrdersTest, FailuresRollBackWithTheirMessages) {
   seam.orderDialogs.push_back([](OrderValues& v) { v.senderId = "0000555"; });
   EXPECT_EQ(d.OrderNew(), 0);
   EXPECT_EQ(seam.messages.back().caption, "Добавление нового заказа");
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, новый заказ не создан!" + kTail);
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, новый заказ не создан!" + kStandardTail);
   EXPECT_EQ(scalar("select count(*) from ORDERS"), before);
   EXPECT_FALSE(d.ibtrForEdit.isActive());
 

@@ -10,33 +10,9 @@ using namespace tvx::test;
 
 namespace {
 
-const QString kTail = "\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.";
-
 class ParticipantsTest : public ::testing::Test, public DmFixture {
  protected:
-  TDataDM& office() {
-    fillSampleOffice(db.path());
-    writeSettingsIni("OPX");
-    TDataDM& d = makeDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
-    return d;
-  }
-  int count(const QString& sql) {
-    fb::Attachment att;
-    att.attach(db.params());
-    fb::Transaction tr(att, true);
-    fb::Statement q(tr, sql);
-    q.execute();
-    return int(q.field(0).toInt());
-  }
-  QString text(const QString& sql) {
-    fb::Attachment att;
-    att.attach(db.params());
-    fb::Transaction tr(att, true);
-    fb::Statement q(tr, sql);
-    q.execute();
-    return q.field(0).toString();
-  }
+  TDataDM& office() { return officeDm("OPX"); }
 };
 
 TEST_F(ParticipantsTest, NewStoreIsSavedWithItsDefaultsAndBecomesCurrent) {
@@ -64,13 +40,13 @@ TEST_F(ParticipantsTest, NewStoreIsSavedWithItsDefaultsAndBecomesCurrent) {
   EXPECT_EQ(d.ibqrStores.field("STORE_NAME").toString(), "Склад в Казани");
   EXPECT_EQ(d.ibqrStores.field("STORE_AMOUNT_CP").toDecimal(), Decimal::fromUnits(1005, 2));
   EXPECT_EQ(d.ibqrStores.field("STORE_OC").toString(), "OPX");
-  EXPECT_EQ(text("select CUST_IS from CUSTOMERS where CUST_ID = '0000005'"), sample::kMainStore);
+  EXPECT_EQ(scalarText("select CUST_IS from CUSTOMERS where CUST_ID = '0000005'"), sample::kMainStore);
   EXPECT_FALSE(d.ibtrForEdit.isActive());
 }
 
 TEST_F(ParticipantsTest, RefusedNewStoreLeavesNothingAndSaysSo) {
   TDataDM& d = office();
-  const int before = count("select count(*) from CUSTOMERS");
+  const int before = scalar("select count(*) from CUSTOMERS");
   seam.storeDialogs.push_back([](StoreValues& v) {
     v.id = sample::kLeninStore;  // taken
     v.name = "Дубликат";
@@ -78,9 +54,9 @@ TEST_F(ParticipantsTest, RefusedNewStoreLeavesNothingAndSaysSo) {
   d.StoreNew();
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].caption, "Добавление нового склада");
-  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новый склад не создан!" + kTail);
-  EXPECT_EQ(count("select count(*) from CUSTOMERS"), before);
-  EXPECT_EQ(text("select STORE_NAME from STORES where STORE_ID = '0000002'"), "Склад на Ленина");
+  EXPECT_EQ(seam.messages[0].text, "Произошла ошибка, новый склад не создан!" + kStandardTail);
+  EXPECT_EQ(scalar("select count(*) from CUSTOMERS"), before);
+  EXPECT_EQ(scalarText("select STORE_NAME from STORES where STORE_ID = '0000002'"), "Склад на Ленина");
   EXPECT_FALSE(d.ibtrForEdit.isActive());
   // the lists were re-opened all the same
   EXPECT_EQ(d.CurrentStoreId(), sample::kLeninStore);
@@ -106,7 +82,7 @@ TEST_F(ParticipantsTest, EditStoreStartsFromTheCurrentRowAndSaves) {
   EXPECT_EQ(seam.editorCalls[0].mode, 1);
   EXPECT_EQ(d.ibqrStores.field("STORE_NAME").toString(), "Склад на Баумана");
   EXPECT_EQ(d.ibqrStores.field("STORE_TYPE").toInt(), 4);
-  EXPECT_EQ(text("select CUST_IS from CUSTOMERS where CUST_ID = '0000002'"), sample::kLeninStore);  // unchanged
+  EXPECT_EQ(scalarText("select CUST_IS from CUSTOMERS where CUST_ID = '0000002'"), sample::kLeninStore);  // unchanged
 }
 
 TEST_F(ParticipantsTest, NothingSelectedIsReported) {
@@ -141,8 +117,8 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
   // the main store is the sender of orders: refused, rolled back, said
   seam.answers = {mrYes};
   EXPECT_FALSE(d.StoreDelete());
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kTail);
-  EXPECT_EQ(count("select count(*) from STORES where STORE_ID = '0000001'"), 1);
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kStandardTail);
+  EXPECT_EQ(scalar("select count(*) from STORES where STORE_ID = '0000001'"), 1);
   EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
 
   // a store nothing refers to goes, and the list moves to the first store
@@ -152,7 +128,7 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
   d.StoreRefresh("0000007");
   seam.answers = {mrYes};
   EXPECT_TRUE(d.StoreDelete());
-  EXPECT_EQ(count("select count(*) from CUSTOMERS where CUST_ID = '0000007'"), 0);
+  EXPECT_EQ(scalar("select count(*) from CUSTOMERS where CUST_ID = '0000007'"), 0);
   EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
   EXPECT_FALSE(d.ibtrForEdit.isActive());
 }
@@ -193,7 +169,7 @@ TEST_F(ParticipantsTest, NewDistributorKeepsEmptyDatesEmpty) {
   d.DistrSelected(sample::kIvanova);
   seam.answers = {mrYes};
   EXPECT_FALSE(d.DistrDelete());
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, дистрибьютор не был удален!" + kTail);
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, дистрибьютор не был удален!" + kStandardTail);
   EXPECT_EQ(seam.messages.front().text, "Удалить дистрибьютора \"(0000100) Иванова Мария Петровна\"?");
 }
 
@@ -232,7 +208,7 @@ TEST_F(ParticipantsTest, LookUps) {
 TEST_F(ParticipantsTest, CustEditKeepsTheStoreOnEmptyAndCanReportItsFailure) {
   TDataDM& d = office();
   EXPECT_TRUE(d.CustEdit(sample::kPetrov, 1001, ""));
-  EXPECT_EQ(text("select CUST_STORE_ID from CUSTOMERS where CUST_ID = '0000101'"), sample::kLeninStore);
+  EXPECT_EQ(scalarText("select CUST_STORE_ID from CUSTOMERS where CUST_ID = '0000101'"), sample::kLeninStore);
   EXPECT_EQ(d.CustGetType(sample::kPetrov), 1001);
   // an unknown customer: swallowed by default, raised for a caller that must roll back
   EXPECT_FALSE(d.CustEdit("0000555", 1001, ""));

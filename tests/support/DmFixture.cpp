@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "support/SampleData.h"
+
 namespace tvx::test {
 
 DmFixture::DmFixture() = default;
@@ -55,5 +57,29 @@ TDataDM& DmFixture::connectedDm() {
   EXPECT_TRUE(dm->Connect()) << seam.texts().join(" | ").toStdString();
   return *dm;
 }
+
+TDataDM& DmFixture::officeDm(const QString& curOC) {
+  fillSampleOffice(db.path());
+  writeSettingsIni(curOC);
+  makeDm();
+  EXPECT_TRUE(dm->Connect()) << seam.texts().join(" | ").toStdString();
+  return *dm;
+}
+
+fb::Value DmFixture::scalarValue(const QString& sql) {
+  fb::Attachment att;
+  att.attach(db.params());
+  fb::Transaction tr(att, true);
+  fb::Statement q(tr, sql);
+  q.execute();
+  return q.field(0);
+}
+
+qint64 DmFixture::scalar(const QString& sql) {
+  const fb::Value v = scalarValue(sql);
+  return v.isNull() ? -999 : v.toInt();
+}
+
+QString DmFixture::scalarText(const QString& sql) { return scalarValue(sql).toString(); }
 
 }  // namespace tvx::test

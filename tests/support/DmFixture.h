@@ -9,6 +9,10 @@
 
 namespace tvx::test {
 
+// The standard tail of an operation's failure message.
+inline const QString kStandardTail =
+    QStringLiteral("\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.");
+
 class DmFixture {
  public:
   DmFixture();
@@ -25,6 +29,12 @@ class DmFixture {
   TDataDM& makeDm();
   // A data module connected with office settings in place; fails the test when it cannot connect.
   TDataDM& connectedDm();
+  // The sample office (SampleData.h) in the test database, and a data module connected to it.
+  TDataDM& officeDm(const QString& curOC = QStringLiteral("TST01"));
+  // The first column of the first row of a select, read in a connection of its own.
+  fb::Value scalarValue(const QString& sql);
+  qint64 scalar(const QString& sql);       // -999 for null
+  QString scalarText(const QString& sql);
 
   TestDatabase db;
   QTemporaryDir dataDir;
