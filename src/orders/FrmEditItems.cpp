@@ -29,6 +29,8 @@ constexpr int kButtonWidth = 145;
 constexpr int kButtonHeight = 30;
 // Firebird's code for a duplicate key: the same article twice in one order.
 constexpr int kDuplicateKeyCode = 335544665;
+// Firebird's code for a foreign key violation: an article that is not among the goods.
+constexpr int kForeignKeyCode = 335544466;
 
 // Editors of the three editable columns: the article (typed or picked from the look-up's
 // articles), the name (picked from the look-up's names; it sets the article) and the quantity.
@@ -222,6 +224,7 @@ TEditItemsFRM::TEditItemsFRM(const QString& caption, const ItemsContext& ctx, co
   connect(m_model, &QAbstractItemModel::modelReset, this, &TEditItemsFRM::updateTotals);
   // The message waits until the editor has finished closing.
   connect(m_model, &ItemsModel::articleRefused, this, &TEditItemsFRM::refuseArticle, Qt::QueuedConnection);
+  connect(m_model, &ItemsModel::articleMissing, this, &TEditItemsFRM::refuseMissingArticle, Qt::QueuedConnection);
 
   resize(632, 432);
   setMinimumSize(632, 432);
@@ -305,14 +308,24 @@ void TEditItemsFRM::moveOnEnter() {
     appendAtEnd();
 }
 
+void TEditItemsFRM::postingError(int code, const QString& message) {
+  m_seam.showMessage(m_caption,
+                     QStringLiteral("Сохранение изменений. Номер ошибки: ") + QString::number(code) +
+                         QStringLiteral(", Сообщение: \"") + message + QLatin1Char('"'),
+                     kMsgInfo);
+}
+
 void TEditItemsFRM::refuseArticle(int row, int article) {
   Q_UNUSED(row);
-  m_seam.showMessage(m_caption,
-                     QStringLiteral("Сохранение изменений. Номер ошибки: ") + QString::number(kDuplicateKeyCode) +
-                         QStringLiteral(", Сообщение: \"violation of PRIMARY or UNIQUE KEY constraint on table "
-                                        "TEMP_ITEMS, ITEM_ARTICLE = ") +
-                         QString::number(article) + QLatin1Char('"'),
-                     kMsgInfo);
+  postingError(kDuplicateKeyCode,
+               QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint on table TEMP_ITEMS, ITEM_ARTICLE = ") +
+                   QString::number(article));
+}
+
+void TEditItemsFRM::refuseMissingArticle(int row, int article) {
+  Q_UNUSED(row);
+  postingError(kForeignKeyCode, QStringLiteral("Продукция с артикулом ") + QString::number(article) +
+                                    QStringLiteral(" отсутствует в прайс-листе"));
 }
 
 void TEditItemsFRM::deleteLine() {

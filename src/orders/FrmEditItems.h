@@ -49,6 +49,9 @@ class TEditItemsFRM : public QDialog {
   void appendAtEnd();
   void selectCell(int row, int column);
   void refuseArticle(int row, int article);
+  void refuseMissingArticle(int row, int article);
+  // The message of a row that could not be posted.
+  void postingError(int code, const QString& message);
   bool confirmed(const QString& text);
 
   QString m_caption;

@@ -156,8 +156,13 @@ bool ItemsModel::setArticle(int row, int article) {
     emit articleRefused(row, article);
     return false;
   }
+  const GoodChoice* g = good(article);
+  if (!g && m_ctx.articleExists && !m_ctx.articleExists(article)) {
+    emit articleMissing(row, article);
+    return false;
+  }
   r.article = article;
-  if (const GoodChoice* g = good(article)) {
+  if (g) {
     r.score = fromLookup(g->score);
     r.price = fromLookup(g->price);
   } else {

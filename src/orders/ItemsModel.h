@@ -47,7 +47,9 @@ class ItemsModel : public QAbstractTableModel {
   int rowOfArticle(int article) const;
 
   // Puts the article into the row and fills score and price from the look-up (0 and 0 outside
-  // it). Refused (false, articleRefused emitted) when another row already holds the article.
+  // it). Refused (false, the row unchanged) when another row already holds the article
+  // (articleRefused) or when the article is outside the look-up and not among the goods at all
+  // (articleMissing).
   bool setArticle(int row, int article);
   bool setQty(int row, int qty);
 
@@ -65,6 +67,7 @@ class ItemsModel : public QAbstractTableModel {
 
  signals:
   void articleRefused(int row, int article);
+  void articleMissing(int row, int article);
 
  private:
   struct Row {

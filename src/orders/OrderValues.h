@@ -63,6 +63,9 @@ struct ItemsContext {
   QVector<GoodChoice> goods;
   // Quantity of an article the sender has available for this order (0 when it cannot be read).
   std::function<int(int article)> balance;
+  // Whether the article is in the goods catalogue at all; asked only for an article outside the
+  // look-up. Not set: every article counts as existing.
+  std::function<bool(int article)> articleExists;
 };
 
 }  // namespace tvx

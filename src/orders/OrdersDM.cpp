@@ -377,6 +377,7 @@ bool TDataDM::ItemsEdit(int order) {
     rows.close();
 
     ctx.balance = [this, sender, id](int article) { return GetCurBalance(sender, 0, id, article); };
+    ctx.articleExists = [this](int a) { return GoodExists(a); };
     if (seam_.editItems(kEditItems + QStringLiteral(" № ") + QString::number(id), ctx, lines)) {
       ibspWork->prepare(QStringLiteral("SP_CLEAR_TEMP_ITEMS"));
       ibspWork->set(QStringLiteral("IP_ORDER_ID"), id);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -49,6 +50,10 @@ class ItemsDialog : public ::testing::Test {
       balanceCalls << article;
       return available.value(article, 0);
     };
+    ctx.articleExists = [this](int article) {
+      existsCalls << article;
+      return catalogue.contains(article);
+    };
     return ctx;
   }
 
@@ -64,6 +69,8 @@ class ItemsDialog : public ::testing::Test {
   Decimal k = dec("1.15");
   QMap<int, int> available{{1001, 5}, {1002, 0}, {1003, 10}, {2000, 3}};
   QList<int> balanceCalls;
+  QSet<int> catalogue{100, 1001, 1002, 1003, 2000};  // every article of the goods catalogue
+  QList<int> existsCalls;
 };
 
 }  // namespace
@@ -158,6 +165,7 @@ TEST_F(ItemsDialog, AnArticleOutsideTheLookupHasNoNameScoreOrPriceAndIsKept) {
   EXPECT_EQ(text(m, 0, C::ColPrice), shown("0.00"));
   EXPECT_EQ(text(m, 0, C::ColPriceSum), shown("0.00"));
   EXPECT_EQ(text(m, 0, C::ColBalance), "1");
+  EXPECT_EQ(existsCalls, QList<int>{2000}) << "the catalogue was asked and said yes";
   dlg.save();
   EXPECT_TRUE(seam.messages.empty());
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -369,6 +377,53 @@ TEST_F(ItemsDialog, TheSameArticleTwiceIsRefusedAndTheLineKeepsItsArticle) {
   EXPECT_TRUE(m->setData(m->index(1, C::ColArticle), 1003));
   QApplication::processEvents();
   EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(ItemsDialog, AnArticleMissingFromTheCatalogueIsRefusedWhenPosted) {
+  const QString refused = QStringLiteral(
+      "Сохранение изменений. Номер ошибки: 335544466, Сообщение: \"Продукция с артикулом 4242 отсутствует в "
+      "прайс-листе\"");
+  TEditItemsFRM dlg(kCaption, context(), {{1003, 2, dec("0.50"), dec("12.34")}}, seam);
+  showActive(dlg);
+  QTableView* grid = dlg.grid();
+  ItemsModel* m = dlg.model();
+
+  // Typed over a stored line: the line keeps its article, score and price.
+  grid->setFocus();
+  grid->edit(m->index(0, C::ColArticle));
+  auto* article = child<QComboBox>(*grid, "edtArticle");
+  article->setEditText("4242");
+  QTest::keyClick(article->lineEdit(), Qt::Key_Return);
+  // The editor commits through a posted call, and the message is posted after that in turn.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, kCaption);
+  EXPECT_EQ(seam.messages[0].text, refused);
+  EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
+  EXPECT_EQ(text(m, 0, C::ColArticle), "1003");
+  EXPECT_EQ(text(m, 0, C::ColName), "Мыло");
+
+  // On a new row: the row stays empty and Save goes through with the other lines.
+  const int row = m->appendRow();
+  EXPECT_FALSE(m->setData(m->index(row, C::ColArticle), 4242));
+  QApplication::processEvents();
+  EXPECT_EQ(seam.messages.size(), 2u);
+  EXPECT_FALSE(m->hasArticle(row));
+  EXPECT_EQ(existsCalls, (QList<int>{4242, 4242}));
+  seam.messages.clear();
+  dlg.save();
+  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.lines(), (QVector<ItemLine>{{1003, 2, dec("0.50"), dec("12.34")}}));
+
+  // Without a catalogue to ask, any article is taken.
+  ItemsContext open = context();
+  open.articleExists = nullptr;
+  ItemsModel unchecked(open, {});
+  unchecked.appendRow();
+  EXPECT_TRUE(unchecked.setArticle(0, 4242));
+  EXPECT_EQ(unchecked.lines(), (QVector<ItemLine>{{4242, 0, Decimal(), Decimal()}}));
 }
 
 TEST_F(ItemsDialog, CancelGivesBackTheLinesAsOpened) {
