@@ -1,21 +1,47 @@
 #include "app/EditDialog.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "app/DialogParts.h"
 #include "app/widgets/DateEdit.h"
 #include "util/IdValidator.h"
 
 namespace tvx {
+
+namespace {
+
+constexpr int kAmountScale = 2;
+constexpr double kAmountLimit = 999999999999.99;  // every such value is exact in the spin field
+
+const CodeTables& codeTables() {
+  static const CodeTables tables = [] {
+    CodeTables t;
+    t.build();
+    return t;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+TEditDialog::TEditDialog(const char* objectName, int mode, const QString& caption, Seam& seam, QWidget* parent)
+    : TEditDialog(objectName, mode, caption, ParticipantLookups{}, seam, parent) {}
 
 TEditDialog::TEditDialog(const char* objectName, int mode, const QString& caption,
                          const ParticipantLookups& lookups, Seam& seam, QWidget* parent)
@@ -63,6 +89,38 @@ TDateEdit* TEditDialog::makeDate(const char* name, const QDate& date) {
   return d;
 }
 
+QSpinBox* TEditDialog::makeKey(const char* name, int value) {
+  auto* s = new QSpinBox(this);
+  s->setObjectName(QLatin1String(name));
+  s->setRange(0, std::numeric_limits<int>::max());
+  s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  s->setValue(std::max(0, value));
+  s->setReadOnly(isEdit());
+  return s;
+}
+
+QDoubleSpinBox* TEditDialog::makeAmount(const char* name) {
+  auto* s = new QDoubleSpinBox(this);
+  s->setObjectName(QLatin1String(name));
+  s->setDecimals(kAmountScale);
+  s->setRange(-kAmountLimit, kAmountLimit);
+  s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  s->setValue(0.0);
+  return s;
+}
+
+QPlainTextEdit* TEditDialog::makeRemark(const char* name, RemarkEnter enter) {
+  auto* m = new QPlainTextEdit(this);
+  m->setObjectName(QLatin1String(name));
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m->setTabChangesFocus(true);
+  if (enter == RemarkEnter::MovesOn) {
+    m_enterLeaves.insert(m);
+    m->installEventFilter(this);
+  }
+  return m;
+}
+
 void TEditDialog::makeButtons() {
   rsbSave = makeDialogButton(this, "rsbSave", QStringLiteral("Сохранить"));
   rsbCancel = makeDialogButton(this, "rsbCancel", QStringLiteral("Отмена"));
@@ -102,6 +160,30 @@ void TEditDialog::layOut(QLayout* fields, Spare spare, int width, int height) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Remarks and amounts
+
+void TEditDialog::limitLength(QPlainTextEdit* remark, int maxLength) {
+  connect(remark, &QPlainTextEdit::textChanged, remark, [remark, maxLength] {
+    const QString text = remark->toPlainText();
+    if (text.size() <= maxLength) return;
+    const int pos = std::min<int>(remark->textCursor().position(), maxLength);
+    remark->setPlainText(text.left(maxLength));
+    QTextCursor c = remark->textCursor();
+    c.setPosition(pos);
+    remark->setTextCursor(c);
+  });
+}
+
+void TEditDialog::setAmount(QDoubleSpinBox* field, const Decimal& amount) {
+  // 1.125 becomes 1.13
+  field->setValue(amount.rescaled(kAmountScale, Rounding::HalfUp).toDouble());
+}
+
+Decimal TEditDialog::amountOf(const QDoubleSpinBox* field) {
+  return Decimal::fromUnits(static_cast<int64_t>(std::llround(field->value() * 100.0)), kAmountScale);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Number fields and leaving a field
 
 QString TEditDialog::customerName(const QString& number) const {
@@ -130,6 +212,15 @@ void TEditDialog::showNameOnLeave(QLineEdit* number, QLineEdit* name, NameOf whi
 }
 
 bool TEditDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && m_enterLeaves.contains(watched)) {
+    // Enter leaves the remark too, as in every other field.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & ~Qt::KeypadModifier)) {
+      focusNextChild();
+      return true;
+    }
+  }
   if (event->type() == QEvent::FocusOut) {
     // Leaving the field, not switching to another window.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -147,6 +238,12 @@ bool TEditDialog::eventFilter(QObject* watched, QEvent* event) {
 void TEditDialog::refuse(const QString& text, QWidget* focus) {
   m_seam.showMessage(m_caption, text, kMsgInfo);
   focus->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEditDialog::listChosen(QComboBox* c, const QString& refusal) {
+  if (c->currentIndex() >= 0) return true;
+  refuse(refusal, c);
+  return false;
 }
 
 bool TEditDialog::confirmed(const QString& text, QWidget* focus) {
@@ -175,8 +272,24 @@ bool TEditDialog::storeAccepted(const QString& storeId, QWidget* field) {
                    field);
 }
 
+bool TEditDialog::keyAccepted(QSpinBox* field, const QString& zeroMessage, const std::function<bool(int)>& exists,
+                              const QString& taken, const QString& another) {
+  field->interpretText();
+  const int key = field->value();
+  if (key == 0) {
+    refuse(zeroMessage, field);
+    return false;
+  }
+  if (isNew() && exists && exists(key)) {
+    refuse(taken + QLatin1Char(' ') + QString::number(key) + QStringLiteral(" занят!") + QLatin1Char('\r') + another,
+           field);
+    return false;
+  }
+  return true;
+}
+
 void TEditDialog::openWithMessage(const QString& text) {
-  m_openingMessage = text;
+  m_openingMessages << text;
   rsbSave->setEnabled(false);
 }
 
@@ -184,7 +297,7 @@ void TEditDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_shown) return;
   m_shown = true;
-  if (!m_openingMessage.isEmpty()) m_seam.showMessage(m_caption, m_openingMessage, kMsgInfo);
+  for (const QString& text : std::as_const(m_openingMessages)) m_seam.showMessage(m_caption, text, kMsgInfo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,6 +312,15 @@ void TEditDialog::selectCode(QComboBox* c, int code, int offset) {
 
 int TEditDialog::chosenCode(const QComboBox* c, int opened, int offset) {
   return c->currentIndex() >= 0 ? c->currentIndex() + offset : opened;
+}
+
+void TEditDialog::fillCodes(QComboBox* c, CodeList list, int code) {
+  c->addItems(codeTables().list(list));
+  selectCode(c, code, CodeTables::offset(list));
+}
+
+int TEditDialog::chosenCode(const QComboBox* c, CodeList list, int opened) {
+  return chosenCode(c, opened, CodeTables::offset(list));
 }
 
 QVector<QPair<int, QString>> TEditDialog::byId(QVector<QPair<int, QString>> rows) {

@@ -1,27 +1,36 @@
 #pragma once
 // The frame shared by the dialogs that create or change one record (a store, a distributor,
-// a price category). Such a dialog edits a copy of the values and checks them on Save; the
-// caller writes them after an accepted Save. What they all do alike lives here:
+// a price category, a series, a product, an order header). Such a dialog edits a copy of the
+// values and checks them on Save; the caller writes them after an accepted Save. What they all
+// do alike lives here:
 //  - the Save and Cancel buttons below the fields; F5 presses Save, and Save does nothing
 //    while it is disabled;
 //  - refusals and questions under the dialog's caption, the focus then going to the field
-//    at fault, and a message shown once when the dialog first appears;
+//    at fault, and messages shown once when the dialog first appears;
 //  - number fields that take digits only and are put into their stored form on leaving;
+//  - a record's whole-number key, amounts with two decimals, remarks and code-table lists;
 //  - actions run when the focus leaves a field for another control of the dialog.
 #include <QDialog>
 #include <QHash>
 #include <QPair>
+#include <QSet>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
+#include "data/CodeTables.h"
 #include "data/Seam.h"
+#include "util/Decimal.h"
 
 class QComboBox;
 class QDate;
+class QDoubleSpinBox;
 class QGridLayout;
 class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace tvx {
 
@@ -35,12 +44,21 @@ class TEditDialog : public QDialog {
 
  protected:
   // mode 0 new, 1 edit; `caption` is the window title and the caption of every message.
+  // A dialog without customer numbers needs no look-ups.
+  TEditDialog(const char* objectName, int mode, const QString& caption, Seam& seam, QWidget* parent);
+  // `lookups` serve the customer-number fields and checks below.
   TEditDialog(const char* objectName, int mode, const QString& caption, const ParticipantLookups& lookups,
               Seam& seam, QWidget* parent);
 
   // Brings the values into the form they are stored in and checks them in the dialog's order;
   // false after a refusal or a question not answered Yes.
   virtual bool checkValues() = 0;
+
+  // Text sizes of the stored columns: names, addresses and other long descriptive texts;
+  // telephone and e-mail lists; remarks.
+  static constexpr int kNameLength = 150;
+  static constexpr int kPhonesLength = 100;
+  static constexpr int kRemarkLength = 500;
 
   bool isNew() const { return m_mode == 0; }
   bool isEdit() const { return m_mode == 1; }
@@ -53,6 +71,15 @@ class TEditDialog : public QDialog {
   QLineEdit* makeNumber(const char* name, const QString& initial);
   QComboBox* makeList(const char* name);
   TDateEdit* makeDate(const char* name, const QDate& date);
+  // A record's whole-number key (a series' or a category's number, an article): 0 up to the
+  // largest int, right-aligned; read-only when editing, so that the stored key stays.
+  QSpinBox* makeKey(const char* name, int value);
+  // An amount with two decimals, negative ones included, right-aligned; it starts at 0.
+  QDoubleSpinBox* makeAmount(const char* name);
+  // A multi-line remark with a vertical scroll bar that Tab leaves. Enter leaves it too, as
+  // every other field, with RemarkEnter::MovesOn; it starts a new line with RemarkEnter::NewLine.
+  enum class RemarkEnter { MovesOn, NewLine };
+  QPlainTextEdit* makeRemark(const char* name, RemarkEnter enter);
   // rsbSave and rsbCancel: Save (and F5) runs save(), Cancel rejects. Neither becomes the
   // default button, so Enter keeps moving between the fields.
   void makeButtons();
@@ -65,6 +92,15 @@ class TEditDialog : public QDialog {
   // to the fields or stays empty below them.
   enum class Spare { ToFields, BelowFields };
   void layOut(QLayout* fields, Spare spare, int width, int height);
+
+  // From now on the remark keeps at most `maxLength` characters: longer text, typed or pasted,
+  // is cut there and the cursor stays where it was (at most at the end).
+  void limitLength(QPlainTextEdit* remark, int maxLength);
+  // The amount rounded half up to the field's two decimals.
+  static void setAmount(QDoubleSpinBox* field, const Decimal& amount);
+  // The field's amount as an exact decimal: the field keeps two decimals, and whole hundredths
+  // come back exactly.
+  static Decimal amountOf(const QDoubleSpinBox* field);
 
   // The name of the customer with the number, as the lookups give it.
   QString customerName(const QString& number) const;
@@ -81,6 +117,9 @@ class TEditDialog : public QDialog {
 
   // An information message under the dialog's caption; the focus then goes to `focus`.
   void refuse(const QString& text, QWidget* focus);
+  // True when the list has an entry chosen; otherwise `refusal` as with refuse(), the focus
+  // going to the list.
+  bool listChosen(QComboBox* c, const QString& refusal);
   // A question under the dialog's caption: true on Yes; any other answer puts the focus on
   // `focus` and gives false.
   bool confirmed(const QString& text, QWidget* focus);
@@ -91,7 +130,13 @@ class TEditDialog : public QDialog {
   // The number is a store's, or the user answers Yes to taking it all the same; a No puts the
   // focus on `field`.
   bool storeAccepted(const QString& storeId, QWidget* field);
-  // A message shown once when the dialog first appears; until then and after, Save is disabled.
+  // The checks of a key on Save, the text still being typed counting: it is not 0 (else
+  // `zeroMessage`), and a new record's key is not taken yet by `exists` (else "<taken> N занят!",
+  // then `another` on the next line).
+  bool keyAccepted(QSpinBox* field, const QString& zeroMessage, const std::function<bool(int)>& exists,
+                   const QString& taken, const QString& another);
+  // A message shown once when the dialog first appears, after those given before it; until
+  // then and after, Save is disabled.
   void openWithMessage(const QString& text);
 
   // The text between double quotes, as messages name a number.
@@ -100,6 +145,10 @@ class TEditDialog : public QDialog {
   static void selectCode(QComboBox* c, int code, int offset);
   // The code of the chosen entry (its position plus `offset`); `opened` while none is chosen.
   static int chosenCode(const QComboBox* c, int opened, int offset = 0);
+  // Fills the list with the code table's texts and selects `code` (nothing when outside it).
+  static void fillCodes(QComboBox* c, CodeList list, int code);
+  // The code of the chosen entry of a list filled from the code table; `opened` while none is chosen.
+  static int chosenCode(const QComboBox* c, CodeList list, int opened);
   // Rows (id, name) in id order.
   static QVector<QPair<int, QString>> byId(QVector<QPair<int, QString>> rows);
   // Fills the list with the rows' names, each entry keeping its id, and selects `id` (nothing
@@ -119,9 +168,10 @@ class TEditDialog : public QDialog {
   QString m_caption;
   ParticipantLookups m_lookups;
   Seam& m_seam;
-  QString m_openingMessage;  // shown once when the dialog first appears
+  QStringList m_openingMessages;  // shown once when the dialog first appears
   bool m_shown = false;
   QHash<QObject*, std::function<void()>> m_leaveActions;
+  QSet<QObject*> m_enterLeaves;  // remarks that Enter leaves
 };
 
 }  // namespace tvx

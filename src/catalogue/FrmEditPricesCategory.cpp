@@ -4,27 +4,15 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <algorithm>
-#include <limits>
 
-#include "data/CodeTables.h"
 #include "util/IdValidator.h"
 
 namespace tvx {
 
-namespace {
-constexpr int kNameLength = 150;
-}
-
 TEditPricesCategoryFRM::TEditPricesCategoryFRM(int mode, const QString& caption, const PriceCategoryValues& v,
                                                const ParticipantLookups& lookups, Seam& seam, QWidget* parent)
     : TEditDialog("EditPricesCategoryFRM", mode, caption, lookups, seam, parent), m_opened(v) {
-  rseID = new QSpinBox(this);
-  rseID->setObjectName(QStringLiteral("rseID"));
-  rseID->setRange(0, std::numeric_limits<int>::max());
-  rseID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  rseID->setValue(std::max(0, v.id));
-  rseID->setReadOnly(isEdit());
+  rseID = makeKey("rseID", v.id);
   edtName = makeText("edtName", kNameLength);
   edtName->setText(v.name);
   cbxCurrency = new QComboBox(this);
@@ -47,10 +35,7 @@ TEditPricesCategoryFRM::TEditPricesCategoryFRM(int mode, const QString& caption,
   fillById(cbxCurrency, currencies, v.currency);
   if (currencies.isEmpty()) openWithMessage(QStringLiteral("Таблица \"Валюты\" пуста. Сначала заполните ее."));
 
-  CodeTables codes;
-  codes.build();
-  cbxType->addItems(codes.list(CodeList::PCTypes));
-  selectCode(cbxType, v.type, 0);
+  fillCodes(cbxType, CodeList::PCTypes, v.type);
 
   installEnterMovesFocus(this);
 }
@@ -60,31 +45,16 @@ PriceCategoryValues TEditPricesCategoryFRM::values() const {
   v.id = rseID->value();
   v.name = edtName->text();
   v.currency = chosenId(cbxCurrency, m_opened.currency);
-  v.type = chosenCode(cbxType, m_opened.type);
+  v.type = chosenCode(cbxType, CodeList::PCTypes, m_opened.type);
   return v;
 }
 
 bool TEditPricesCategoryFRM::checkValues() {
-  rseID->interpretText();  // a number still being typed counts
-  const int id = rseID->value();
-  if (id == 0) {
-    refuse(QStringLiteral("Номер категории цен не может быть равен 0!"), rseID);
+  if (!keyAccepted(rseID, QStringLiteral("Номер категории цен не может быть равен 0!"), lookups().priceCategoryExists,
+                   QStringLiteral("Номер"), QStringLiteral("Введите другой номер.")))
     return false;
-  }
-  if (isNew() && lookups().priceCategoryExists && lookups().priceCategoryExists(id)) {
-    refuse(QStringLiteral("Номер ") + QString::number(id) + QStringLiteral(" занят!") + QLatin1Char('\r') +
-               QStringLiteral("Введите другой номер."),
-           rseID);
-    return false;
-  }
-  if (cbxCurrency->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбрана валюта!"), cbxCurrency);
-    return false;
-  }
-  if (cbxType->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбран тип категории цен!"), cbxType);
-    return false;
-  }
+  if (!listChosen(cbxCurrency, QStringLiteral("Не выбрана валюта!"))) return false;
+  if (!listChosen(cbxType, QStringLiteral("Не выбран тип категории цен!"))) return false;
   return true;
 }
 

@@ -2,12 +2,7 @@
 // The price-category dialog: creates or changes a price category. It edits a copy of the
 // values and checks them on Save; the caller writes them after an accepted Save.
 #include "app/EditDialog.h"
-#include "data/Seam.h"
 #include "participants/ParticipantValues.h"
-
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
 
 namespace tvx {
 

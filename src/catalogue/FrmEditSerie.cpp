@@ -8,12 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
-#include <limits>
 
-#include "data/CodeTables.h"
 #include "data/ListModel.h"
 #include "util/IdValidator.h"
 
@@ -21,8 +18,6 @@ namespace tvx {
 
 namespace {
 
-constexpr int kNameLength = 150;
-constexpr int kRemarkLength = 500;  // SERIE_REMARK
 constexpr int kMaxColor = 0xFFFFFF;
 const QString kColorHint = QStringLiteral("Открыть диалог выбора цвета");
 
@@ -50,28 +45,19 @@ qint64 bgrFromColor(const QColor& c) {
 
 TEditSerieFRM::TEditSerieFRM(int mode, const QString& caption, const SerieValues& v, const CatalogueLookups& lookups,
                              Seam& seam, QWidget* parent)
-    : TEditDialog("EditSerieFRM", mode, caption, ParticipantLookups{}, seam, parent),
+    : TEditDialog("EditSerieFRM", mode, caption, seam, parent),
       m_opened(v),
       m_catalogue(lookups) {
   chooseColor = [this](const QColor& initial) { return QColorDialog::getColor(initial, this); };
 
-  rseID = new QSpinBox(this);
-  rseID->setObjectName(QStringLiteral("rseID"));
-  rseID->setRange(0, std::numeric_limits<int>::max());
-  rseID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  rseID->setValue(std::max(0, v.id));
-  rseID->setReadOnly(isEdit());
+  rseID = makeKey("rseID", v.id);
   edtName = makeText("edtName", kNameLength);
   edtName->setText(v.name);
 
-  CodeTables codes;
-  codes.build();
   cbxReportType = makeList("cbxReportType");
-  cbxReportType->addItems(codes.list(CodeList::SerieReportTypes));
-  selectCode(cbxReportType, v.reportType, 0);
+  fillCodes(cbxReportType, CodeList::SerieReportTypes, v.reportType);
   cbxType = makeList("cbxType");
-  cbxType->addItems(codes.list(CodeList::SerieTypes));
-  selectCode(cbxType, v.type, 0);
+  fillCodes(cbxType, CodeList::SerieTypes, v.type);
 
   const auto colorField = [&](const char* name, const char* buttonName, qint64 value, QToolButton*& button) {
     auto* s = new ColorSpin(this);
@@ -89,21 +75,10 @@ TEditSerieFRM::TEditSerieFRM(int mode, const QString& caption, const SerieValues
   rseFontColor = colorField("rseFontColor", "btnFontColor", v.fontColor, btnFontColor);
   rseBackgroundColor = colorField("rseBackgroundColor", "btnBackgroundColor", v.backgroundColor, btnBackgroundColor);
 
-  memRemark = new QPlainTextEdit(this);
-  memRemark->setObjectName(QStringLiteral("memRemark"));
-  memRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memRemark->setTabChangesFocus(true);
+  // Enter starts a new line of the remark.
+  memRemark = makeRemark("memRemark", RemarkEnter::NewLine);
   memRemark->setPlainText(v.remark.left(kRemarkLength));
-  // The column holds 500 characters; longer text (typed or pasted) is cut there.
-  connect(memRemark, &QPlainTextEdit::textChanged, this, [this] {
-    const QString text = memRemark->toPlainText();
-    if (text.size() <= kRemarkLength) return;
-    const int pos = std::min<int>(memRemark->textCursor().position(), kRemarkLength);
-    memRemark->setPlainText(text.left(kRemarkLength));
-    QTextCursor c = memRemark->textCursor();
-    c.setPosition(pos);
-    memRemark->setTextCursor(c);
-  });
+  limitLength(memRemark, kRemarkLength);
   makeButtons();
 
   auto* grid = new QGridLayout;
@@ -163,8 +138,8 @@ SerieValues TEditSerieFRM::values() const {
   SerieValues v;
   v.id = rseID->value();
   v.name = edtName->text();
-  v.reportType = chosenCode(cbxReportType, m_opened.reportType);
-  v.type = chosenCode(cbxType, m_opened.type);
+  v.reportType = chosenCode(cbxReportType, CodeList::SerieReportTypes, m_opened.reportType);
+  v.type = chosenCode(cbxType, CodeList::SerieTypes, m_opened.type);
   v.fontColor = rseFontColor->value();
   v.backgroundColor = rseBackgroundColor->value();
   v.remark = memRemark->toPlainText();
@@ -172,29 +147,14 @@ SerieValues TEditSerieFRM::values() const {
 }
 
 bool TEditSerieFRM::checkValues() {
-  // numbers still being typed count
-  rseID->interpretText();
+  // colours still being typed count
   rseFontColor->interpretText();
   rseBackgroundColor->interpretText();
-  const int id = rseID->value();
-  if (id == 0) {
-    refuse(QStringLiteral("Номер серии не может быть равен 0!"), rseID);
+  if (!keyAccepted(rseID, QStringLiteral("Номер серии не может быть равен 0!"), m_catalogue.serieExists,
+                   QStringLiteral("Номер"), QStringLiteral("Введите другой номер.")))
     return false;
-  }
-  if (isNew() && m_catalogue.serieExists && m_catalogue.serieExists(id)) {
-    refuse(QStringLiteral("Номер ") + QString::number(id) + QStringLiteral(" занят!") + QLatin1Char('\r') +
-               QStringLiteral("Введите другой номер."),
-           rseID);
-    return false;
-  }
-  if (cbxReportType->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбран тип отчетности!"), cbxReportType);
-    return false;
-  }
-  if (cbxType->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбран тип серии!"), cbxType);
-    return false;
-  }
+  if (!listChosen(cbxReportType, QStringLiteral("Не выбран тип отчетности!"))) return false;
+  if (!listChosen(cbxType, QStringLiteral("Не выбран тип серии!"))) return false;
   if (rseFontColor->value() == rseBackgroundColor->value()) {
     refuse(QStringLiteral("Цвет шрифта и цвет фона не могут совпадать"), rseFontColor);
     return false;

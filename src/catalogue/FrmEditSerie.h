@@ -7,12 +7,7 @@
 
 #include "app/EditDialog.h"
 #include "catalogue/CatalogueValues.h"
-#include "data/Seam.h"
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QSpinBox;
 class QToolButton;
 
 namespace tvx {

@@ -3,15 +3,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
-#include <cmath>
 
 #include "app/widgets/DateEdit.h"
-#include "data/CodeTables.h"
 #include "util/IdValidator.h"
 #include "util/PeriodCodes.h"
 
@@ -19,9 +15,6 @@ namespace tvx {
 
 namespace {
 
-constexpr int kRemarkLength = 500;
-constexpr int kAmountScale = 2;
-constexpr double kAmountLimit = 999999999999.99;  // every such value is exact in the spin field
 // Statuses of client orders: their correction is the retail markup.
 constexpr int kClientOrder = 3;
 constexpr int kClientOrderPaid = 4;
@@ -54,18 +47,10 @@ TEditOrderFRM::TEditOrderFRM(int mode, const QString& caption, const OrderValues
   cbxPeriod = makeList("cbxPeriod");
   cbxPC = makeList("cbxPC");
   cbxTypeCP = makeList("cbxTypeCP");
-  rseAmountCP = new QDoubleSpinBox(this);
-  rseAmountCP->setObjectName(QStringLiteral("rseAmountCP"));
-  rseAmountCP->setDecimals(kAmountScale);
-  rseAmountCP->setRange(-kAmountLimit, kAmountLimit);
-  rseAmountCP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  rseAmountCP->setValue(0.0);
+  rseAmountCP = makeAmount("rseAmountCP");
   cbxPaydesk = makeList("cbxPaydesk");
   cbxState = makeList("cbxState");
-  mmRemark = new QPlainTextEdit(this);
-  mmRemark->setObjectName(QStringLiteral("mmRemark"));
-  mmRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mmRemark->setTabChangesFocus(true);
+  mmRemark = makeRemark("mmRemark", RemarkEnter::MovesOn);
   makeButtons();
   rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
   rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
@@ -93,18 +78,12 @@ TEditOrderFRM::TEditOrderFRM(int mode, const QString& caption, const OrderValues
   // The customer is the current one for a new order.
   if (isNew()) edtCustID->setReadOnly(true);
 
-  connect(mmRemark, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = mmRemark->toPlainText();
-    if (t.size() <= kRemarkLength) return;
-    mmRemark->setPlainText(t.left(kRemarkLength));
-    mmRemark->moveCursor(QTextCursor::End);
-  });
+  limitLength(mmRemark, kRemarkLength);
   // Connected once the stored values are in: opening an order never changes its correction.
   connect(cbxState, &QComboBox::currentIndexChanged, this, &TEditOrderFRM::statusChosen);
   connect(cbxTypeCP, &QComboBox::currentIndexChanged, this, &TEditOrderFRM::applyCorrectionRule);
 
   showNameOnLeave(edtCustID, edtCustName, NameOf::Customer);
-  mmRemark->installEventFilter(this);
   installEnterMovesFocus(this);
 }
 
@@ -134,34 +113,11 @@ void TEditOrderFRM::load(const OrderValues& v, const OrderLookups& lookups) {
   edtCustID->setText(v.custId);
   edtCustName->setText(customerName(v.custId));
   rdteDate->setDate(v.date);
-  CodeTables codes;
-  codes.build();
-  cbxTypeCP->addItems(codes.list(CodeList::TypesCP));
-  selectCode(cbxTypeCP, v.typeCp, CodeTables::offset(CodeList::TypesCP));
-  setAmount(v.amountCp);
-  cbxPaydesk->addItems(codes.list(CodeList::PaydeskTypes));
-  selectCode(cbxPaydesk, v.paydesk, CodeTables::offset(CodeList::PaydeskTypes));
-  cbxState->addItems(codes.list(CodeList::OrderTypes));
-  selectCode(cbxState, v.type, CodeTables::offset(CodeList::OrderTypes));
+  fillCodes(cbxTypeCP, CodeList::TypesCP, v.typeCp);
+  setAmount(rseAmountCP, v.amountCp);
+  fillCodes(cbxPaydesk, CodeList::PaydeskTypes, v.paydesk);
+  fillCodes(cbxState, CodeList::OrderTypes, v.type);
   mmRemark->setPlainText(v.remark);
-}
-
-bool TEditOrderFRM::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mmRemark && event->type() == QEvent::KeyPress) {
-    // Enter leaves the remark too, as in every other field.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        !(key->modifiers() & ~Qt::KeypadModifier)) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return TEditDialog::eventFilter(watched, event);
-}
-
-void TEditOrderFRM::setAmount(const Decimal& amount) {
-  // The field keeps two decimals, as the order stores them: 1.125 becomes 1.13.
-  rseAmountCP->setValue(amount.rescaled(kAmountScale, Rounding::HalfUp).toDouble());
 }
 
 void TEditOrderFRM::statusChosen(int index) {
@@ -176,9 +132,9 @@ void TEditOrderFRM::statusChosen(int index) {
 
 void TEditOrderFRM::applyCorrectionRule() {
   if (isClientOrder(cbxState->currentIndex()))
-    setAmount(m_orderLookups.markupRetail);
+    setAmount(rseAmountCP, m_orderLookups.markupRetail);
   else if (cbxTypeCP->currentIndex() == 0)
-    setAmount(Decimal());
+    setAmount(rseAmountCP, Decimal());
 }
 
 OrderValues TEditOrderFRM::values() const {
@@ -189,11 +145,10 @@ OrderValues TEditOrderFRM::values() const {
   o.date = rdteDate->date();
   o.period = chosenId(cbxPeriod, m_opened.period);
   o.pc = chosenId(cbxPC, m_opened.pc);
-  o.typeCp = chosenCode(cbxTypeCP, m_opened.typeCp);
-  // The field holds the value already rounded to 2 decimals; whole hundredths give it back exactly.
-  o.amountCp = Decimal::fromUnits(static_cast<int64_t>(std::llround(rseAmountCP->value() * 100.0)), kAmountScale);
-  o.paydesk = chosenCode(cbxPaydesk, m_opened.paydesk);
-  o.type = chosenCode(cbxState, m_opened.type);
+  o.typeCp = chosenCode(cbxTypeCP, CodeList::TypesCP, m_opened.typeCp);
+  o.amountCp = amountOf(rseAmountCP);
+  o.paydesk = chosenCode(cbxPaydesk, CodeList::PaydeskTypes, m_opened.paydesk);
+  o.type = chosenCode(cbxState, CodeList::OrderTypes, m_opened.type);
   o.remark = mmRemark->toPlainText();
   return o;
 }
@@ -209,49 +164,31 @@ bool TEditOrderFRM::checkValues() {
            edtCustID);
     return false;
   }
-  if (cbxSender->currentIndex() < 0) {
-    refuse(QStringLiteral("Поставщик не выбран. Выберите поставщика из списка."), cbxSender);
-    return false;
-  }
+  if (!listChosen(cbxSender, QStringLiteral("Поставщик не выбран. Выберите поставщика из списка."))) return false;
   if (custId == cbxSender->currentData().toString()) {
     refuse(QStringLiteral("Покупатель и поставщик не могут совпадать!"), edtCustID);
     return false;
   }
-  if (cbxPeriod->currentIndex() < 0) {
-    refuse(QStringLiteral("Период не выбран. Выберите период из списка."), cbxPeriod);
-    return false;
-  }
+  if (!listChosen(cbxPeriod, QStringLiteral("Период не выбран. Выберите период из списка."))) return false;
   if (periods::codeOf(rdteDate->date()) != cbxPeriod->currentData().toInt() &&
       !confirmed(QStringLiteral("Внимание! Период не соответствует дате заказа.") + QLatin1Char('\r') +
                      QStringLiteral("Сохранить не смотря на это?"),
                  cbxPeriod))
     return false;
-  if (cbxPC->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбрана категория цен!"), cbxPC);
-    return false;
-  }
+  if (!listChosen(cbxPC, QStringLiteral("Не выбрана категория цен!"))) return false;
   if (isEdit() && cbxPC->currentData().toInt() != m_opened.pc &&
       !confirmed(QStringLiteral("Внимание! Изменение категории цен приведет к изменению всех цен на продукцию в "
                                 "заказе.") +
                      QLatin1Char('\r') + QStringLiteral("Сохранить не смотря на это?"),
                  cbxPC))
     return false;
-  if (cbxTypeCP->currentIndex() < 0) {
-    refuse(QStringLiteral("Не указан тип коррекции цены!"), cbxTypeCP);
-    return false;
-  }
+  if (!listChosen(cbxTypeCP, QStringLiteral("Не указан тип коррекции цены!"))) return false;
   if (rseAmountCP->value() < 0) {
     refuse(QStringLiteral("Величина коррекции цены не может быть меньше 0!"), rseAmountCP);
     return false;
   }
-  if (cbxPaydesk->currentIndex() < 0) {
-    refuse(QStringLiteral("Не указано поступление в кассу!"), cbxPaydesk);
-    return false;
-  }
-  if (cbxState->currentIndex() < 0) {
-    refuse(QStringLiteral("Статус заказа не выбран. Выберите статус из списка."), cbxState);
-    return false;
-  }
+  if (!listChosen(cbxPaydesk, QStringLiteral("Не указано поступление в кассу!"))) return false;
+  if (!listChosen(cbxState, QStringLiteral("Статус заказа не выбран. Выберите статус из списка."))) return false;
   return true;
 }
 

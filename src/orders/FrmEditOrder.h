@@ -3,17 +3,9 @@
 // period, price category, price correction, cash desk, status, remark). It edits a copy of the
 // values and checks them on Save; the caller writes them after an accepted Save.
 #include "app/EditDialog.h"
-#include "data/Seam.h"
 #include "orders/OrderValues.h"
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QPlainTextEdit;
-
 namespace tvx {
-
-class TDateEdit;
 
 class TEditOrderFRM : public TEditDialog {
   Q_OBJECT
@@ -28,14 +20,12 @@ class TEditOrderFRM : public TEditDialog {
 
  protected:
   bool checkValues() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void load(const OrderValues& v, const OrderLookups& lookups);
   void statusChosen(int index);
   // Keeps the correction consistent with the status.
   void applyCorrectionRule();
-  void setAmount(const Decimal& amount);
 
   OrderValues m_opened;  // what the dialog was opened with
   OrderLookups m_orderLookups;

@@ -3,27 +3,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
-#include <cmath>
 
 #include "app/widgets/DateEdit.h"
-#include "data/CodeTables.h"
 #include "util/IdValidator.h"
 
 namespace tvx {
-
-namespace {
-
-constexpr int kNameLength = 150;
-constexpr int kPhonesLength = 100;
-constexpr int kRemarkLength = 500;
-constexpr int kAmountScale = 2;
-constexpr double kAmountLimit = 999999999999.99;  // every such value is exact in the spin field
-
-}  // namespace
 
 TEditStoreFRM::TEditStoreFRM(int mode, const QString& caption, const StoreValues& v,
                              const ParticipantLookups& lookups, Seam& seam, QWidget* parent)
@@ -44,19 +30,11 @@ TEditStoreFRM::TEditStoreFRM(int mode, const QString& caption, const StoreValues
   cbxSupllyPC = makeList("cbxSupllyPC");
   cbxSalePC = makeList("cbxSalePC");
   cbxTypeCP = makeList("cbxTypeCP");
-  rseAmountCP = new QDoubleSpinBox(this);
-  rseAmountCP->setObjectName(QStringLiteral("rseAmountCP"));
+  rseAmountCP = makeAmount("rseAmountCP");
   rseAmountCP->setToolTip(QStringLiteral("Величина коррекции цены"));
-  rseAmountCP->setDecimals(kAmountScale);
-  rseAmountCP->setRange(-kAmountLimit, kAmountLimit);
-  rseAmountCP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  rseAmountCP->setValue(0.0);
   cbxState = makeList("cbxState");
   rdeRegDate = makeDate("rdeRegDate", v.regDate);
-  mmRemark = new QPlainTextEdit(this);
-  mmRemark->setObjectName(QStringLiteral("mmRemark"));
-  mmRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mmRemark->setTabChangesFocus(true);
+  mmRemark = makeRemark("mmRemark", RemarkEnter::MovesOn);
   makeButtons();
 
   auto* grid = new QGridLayout;
@@ -96,12 +74,8 @@ TEditStoreFRM::TEditStoreFRM(int mode, const QString& caption, const StoreValues
   // The power-of-attorney store and its name.
   edtStoreName->setText(customerName(v.storeId));
 
-  CodeTables codes;
-  codes.build();
-  cbxTypeCP->addItems(codes.list(CodeList::TypesCP));
-  selectCode(cbxTypeCP, v.typeCp, CodeTables::offset(CodeList::TypesCP));
-  cbxState->addItems(codes.list(CodeList::StoreTypes));
-  selectCode(cbxState, v.type, CodeTables::offset(CodeList::StoreTypes));
+  fillCodes(cbxTypeCP, CodeList::TypesCP, v.typeCp);
+  fillCodes(cbxState, CodeList::StoreTypes, v.type);
 
   if (edit) {
     edtName->setText(v.name);
@@ -109,38 +83,19 @@ TEditStoreFRM::TEditStoreFRM(int mode, const QString& caption, const StoreValues
     edtAddress->setText(v.address);
     edtTelephones->setText(v.telephones);
     edtEmails->setText(v.emails);
-    rseAmountCP->setValue(v.amountCp.rescaled(kAmountScale).toDouble());
+    setAmount(rseAmountCP, v.amountCp);
     mmRemark->setPlainText(v.remark);
     // In edit mode the store is shown as stored and cannot be changed here.
     edtID->setReadOnly(true);
     edtStoreID->setReadOnly(true);
   }
 
-  connect(mmRemark, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = mmRemark->toPlainText();
-    if (t.size() <= kRemarkLength) return;
-    mmRemark->setPlainText(t.left(kRemarkLength));
-    mmRemark->moveCursor(QTextCursor::End);
-  });
+  limitLength(mmRemark, kRemarkLength);
   connect(cbxTypeCP, &QComboBox::currentIndexChanged, this, &TEditStoreFRM::correctionTypeChosen);
 
   showNameOnLeave(edtRespID, edtRespName, NameOf::Distributor);
   showNameOnLeave(edtStoreID, edtStoreName, NameOf::Customer);
-  mmRemark->installEventFilter(this);
   installEnterMovesFocus(this);
-}
-
-bool TEditStoreFRM::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mmRemark && event->type() == QEvent::KeyPress) {
-    // Enter leaves the remark too, as in every other field.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        !(key->modifiers() & ~Qt::KeypadModifier)) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return TEditDialog::eventFilter(watched, event);
 }
 
 void TEditStoreFRM::correctionTypeChosen(int index) {
@@ -160,10 +115,9 @@ StoreValues TEditStoreFRM::values() const {
   // A list without a selection gives back the value the dialog was opened with.
   v.supplyPc = chosenId(cbxSupllyPC, m_opened.supplyPc);
   v.salePc = chosenId(cbxSalePC, m_opened.salePc);
-  v.typeCp = chosenCode(cbxTypeCP, m_opened.typeCp);
-  // The field holds the value already rounded to 2 decimals; whole hundredths give it back exactly.
-  v.amountCp = Decimal::fromUnits(static_cast<int64_t>(std::llround(rseAmountCP->value() * 100.0)), kAmountScale);
-  v.type = chosenCode(cbxState, m_opened.type, CodeTables::offset(CodeList::StoreTypes));
+  v.typeCp = chosenCode(cbxTypeCP, CodeList::TypesCP, m_opened.typeCp);
+  v.amountCp = amountOf(rseAmountCP);
+  v.type = chosenCode(cbxState, CodeList::StoreTypes, m_opened.type);
   v.regDate = rdeRegDate->date();
   v.remark = mmRemark->toPlainText();
   return v;
@@ -188,14 +142,8 @@ bool TEditStoreFRM::checkValues() {
                  edtRespID))
     return false;
   if (!storeAccepted(storeId, edtStoreID)) return false;
-  if (cbxSupllyPC->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбрана категория цен при закупке!"), cbxSupllyPC);
-    return false;
-  }
-  if (cbxSalePC->currentIndex() < 0) {
-    refuse(QStringLiteral("Не выбрана категория цен при продаже!"), cbxSalePC);
-    return false;
-  }
+  if (!listChosen(cbxSupllyPC, QStringLiteral("Не выбрана категория цен при закупке!"))) return false;
+  if (!listChosen(cbxSalePC, QStringLiteral("Не выбрана категория цен при продаже!"))) return false;
   return true;
 }
 

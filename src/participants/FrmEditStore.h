@@ -2,17 +2,9 @@
 // The store dialog: creates or changes a store. It edits a copy of the values and checks them
 // on Save; the caller writes them after an accepted Save.
 #include "app/EditDialog.h"
-#include "data/Seam.h"
 #include "participants/ParticipantValues.h"
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QPlainTextEdit;
-
 namespace tvx {
-
-class TDateEdit;
 
 class TEditStoreFRM : public TEditDialog {
   Q_OBJECT
@@ -26,7 +18,6 @@ class TEditStoreFRM : public TEditDialog {
 
  protected:
   bool checkValues() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void correctionTypeChosen(int index);

@@ -11,11 +11,10 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
-#include <functional>
 
+#include "app/widgets/DecimalSpinEdit.h"
 #include "catalogue/FrmEditGood.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -25,9 +24,6 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление новой продукции");
 const QString kEditCaption = QStringLiteral("Редактирование информации о продукции");
 
-Decimal money(int64_t units) { return Decimal::fromUnits(units, 2); }
-
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
 QSpinBox* article(const QWidget& w) { return child<QSpinBox>(w, "rseArticle"); }
 TDecimalSpinEdit* decimal(const QWidget& w, const char* name) { return child<TDecimalSpinEdit>(w, name); }
 
@@ -36,10 +32,7 @@ class GoodDialog : public ::testing::Test {
   CatalogueLookups lookups() {
     CatalogueLookups l;
     l.series = [this] { return series; };
-    l.goodExists = [this](int a) {
-      existsLookups << a;
-      return goods.contains(a);
-    };
+    l.goodExists = recordingExists(goods, existsLookups);
     return l;
   }
 
@@ -71,34 +64,25 @@ TEST_F(GoodDialog, SaveChecksRunInOrderAndFocusTheField) {
   showActive(dlg);
   ASSERT_TRUE(seam.messages.empty());
 
-  struct Step {
-    QString message;
-    const char* focus;
-    std::function<void()> fix;
-  } steps[] = {
-      {"Артикул не может быть равен 0!", "rseArticle", [&] { article(dlg)->setValue(100); }},
-      {"Артикул 100 занят!\rВведите другой артикул.", "rseArticle", [&] { article(dlg)->setValue(101); }},
-      {"Баллы не могут быть отрицательными!", "rseScore", [&] { decimal(dlg, "rseScore")->setValue(money(1250)); }},
-      {"Не выбрана серия!", "cbxSerie", [&] { list(dlg, "cbxSerie")->setCurrentIndex(1); }},
-      {"Не выбран тип продукции!", "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(1); }},
-      // every price is checked, not only the first category's
-      {"Цена не может быть отрицательной!", "rsePC3", [&] { decimal(dlg, "rsePC3")->setValue(money(0)); }},
-      {"Цена не может быть отрицательной!", "rsePC5", [&] { decimal(dlg, "rsePC5")->setValue(money(9999)); }},
-  };
-  for (const Step& s : steps) {
-    seam.messages.clear();
-    dlg.save();
-    ASSERT_EQ(seam.texts(), QStringList{s.message});
-    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-    EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), s.focus);
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    s.fix();
-  }
-  edit(dlg, "edtName")->setText("Чай травяной");
-  seam.messages.clear();
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_NO_FATAL_FAILURE(expectSaveSteps(
+      dlg, seam, kNewCaption,
+      {
+          {"Артикул не может быть равен 0!", kMsgInfo, "rseArticle", [&] { article(dlg)->setValue(100); }},
+          {"Артикул 100 занят!\rВведите другой артикул.", kMsgInfo, "rseArticle",
+           [&] { article(dlg)->setValue(101); }},
+          {"Баллы не могут быть отрицательными!", kMsgInfo, "rseScore",
+           [&] { decimal(dlg, "rseScore")->setValue(money(1250)); }},
+          {"Не выбрана серия!", kMsgInfo, "cbxSerie", [&] { list(dlg, "cbxSerie")->setCurrentIndex(1); }},
+          {"Не выбран тип продукции!", kMsgInfo, "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(1); }},
+          // every price is checked, not only the first category's
+          {"Цена не может быть отрицательной!", kMsgInfo, "rsePC3",
+           [&] { decimal(dlg, "rsePC3")->setValue(money(0)); }},
+          {"Цена не может быть отрицательной!", kMsgInfo, "rsePC5",
+           [&] {
+             decimal(dlg, "rsePC5")->setValue(money(9999));
+             edit(dlg, "edtName")->setText("Чай травяной");
+           }},
+      }));
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.values(), (GoodValues{101, "Чай травяной", money(1250), 4, 1,
                                       {{1, "Закупочная", money(0)}, {3, "Розничная", money(0)},
@@ -110,15 +94,9 @@ TEST_F(GoodDialog, EditModeKeepsTheArticleAndDoesNotCheckIt) {
                {{1, "Закупочная", money(5750)}, {3, "Розничная", money(6900)}, {5, "Оптовая", money(1)}}};
   TEditGoodFRM dlg(1, kEditCaption, v, lookups(), seam);
   showActive(dlg);
-  EXPECT_TRUE(article(dlg)->isReadOnly());
   EXPECT_EQ(list(dlg, "cbxSerie")->currentText(), "Литература");
   EXPECT_EQ(list(dlg, "cbxType")->currentText(), "Удален");
-  EXPECT_EQ(dlg.values(), v);
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  ASSERT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(existsLookups.isEmpty());
-  EXPECT_EQ(dlg.values(), v);
+  ASSERT_NO_FATAL_FAILURE(expectKeyKept(dlg, seam, v, "rseArticle", existsLookups));
 
   // The series comes back as its SERIE_ID, the status as its code.
   list(dlg, "cbxSerie")->setCurrentIndex(0);

@@ -21,17 +21,14 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление новой категории цен");
 const QString kEditCaption = QStringLiteral("Редактирование информации о категории цен");
 
-QSpinBox* number(const QWidget& w) { return child<QSpinBox>(w, "rseID"); }
+QSpinBox* number(const QWidget& w) { return spin(w, "rseID"); }
 
 class PriceCategoryDialog : public ::testing::Test {
  protected:
   ParticipantLookups lookups() {
     ParticipantLookups l;
     l.currencies = [this] { return currencies; };
-    l.priceCategoryExists = [this](int id) {
-      existsLookups << id;
-      return categories.contains(id);
-    };
+    l.priceCategoryExists = recordingExists(categories, existsLookups);
     return l;
   }
 
@@ -71,15 +68,9 @@ TEST_F(PriceCategoryDialog, EditModeKeepsTheNumberAndDoesNotCheckIt) {
   const PriceCategoryValues v{2, "Розничная", 978, 2};
   TEditPricesCategoryFRM dlg(1, kEditCaption, v, lookups(), seam);
   showActive(dlg);
-  EXPECT_TRUE(number(dlg)->isReadOnly());
   EXPECT_EQ(list(dlg, "cbxCurrency")->currentText(), "Евро");
   EXPECT_EQ(list(dlg, "cbxType")->currentText(), "Удалена");
-  EXPECT_EQ(dlg.values(), v);
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  ASSERT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(existsLookups.isEmpty());
-  EXPECT_EQ(dlg.values(), v);
+  ASSERT_NO_FATAL_FAILURE(expectKeyKept(dlg, seam, v, "rseID", existsLookups));
 
   // The currency comes back as its CUR_ID, the status as its code.
   list(dlg, "cbxCurrency")->setCurrentIndex(0);

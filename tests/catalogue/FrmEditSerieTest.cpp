@@ -11,11 +11,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
-#include <functional>
 
 #include "catalogue/FrmEditSerie.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -25,17 +23,11 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление новой серии");
 const QString kEditCaption = QStringLiteral("Редактирование информации о серии");
 
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
-QSpinBox* spin(const QWidget& w, const char* name) { return child<QSpinBox>(w, name); }
-
 class SerieDialog : public ::testing::Test {
  protected:
   CatalogueLookups lookups() {
     CatalogueLookups l;
-    l.serieExists = [this](int id) {
-      existsLookups << id;
-      return series.contains(id);
-    };
+    l.serieExists = recordingExists(series, existsLookups);
     return l;
   }
 
@@ -54,33 +46,21 @@ TEST_F(SerieDialog, SaveChecksRunInOrderAndFocusTheField) {
   TEditSerieFRM dlg(0, kNewCaption, v, lookups(), seam);
   showActive(dlg);
 
-  struct Step {
-    QString message;
-    const char* focus;
-    std::function<void()> fix;
-  } steps[] = {
-      {"Номер серии не может быть равен 0!", "rseID", [&] { spin(dlg, "rseID")->setValue(5); }},
-      {"Номер 5 занят!\rВведите другой номер.", "rseID", [&] { spin(dlg, "rseID")->setValue(6); }},
-      {"Не выбран тип отчетности!", "cbxReportType", [&] { list(dlg, "cbxReportType")->setCurrentIndex(1); }},
-      {"Не выбран тип серии!", "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(2); }},
-      {"Цвет шрифта и цвет фона не могут совпадать", "rseFontColor",
-       [&] { spin(dlg, "rseBackgroundColor")->setValue(0xFFFF00); }},
-  };
-  for (const Step& s : steps) {
-    seam.messages.clear();
-    dlg.save();
-    ASSERT_EQ(seam.texts(), QStringList{s.message});
-    EXPECT_EQ(seam.messages[0].caption, kNewCaption);
-    EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), s.focus);
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    s.fix();
-  }
-  edit(dlg, "edtName")->setText("Витамины");
-  child<QPlainTextEdit>(dlg, "memRemark")->setPlainText("строка 1\nстрока 2");
-  seam.messages.clear();
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_NO_FATAL_FAILURE(expectSaveSteps(
+      dlg, seam, kNewCaption,
+      {
+          {"Номер серии не может быть равен 0!", kMsgInfo, "rseID", [&] { spin(dlg, "rseID")->setValue(5); }},
+          {"Номер 5 занят!\rВведите другой номер.", kMsgInfo, "rseID", [&] { spin(dlg, "rseID")->setValue(6); }},
+          {"Не выбран тип отчетности!", kMsgInfo, "cbxReportType",
+           [&] { list(dlg, "cbxReportType")->setCurrentIndex(1); }},
+          {"Не выбран тип серии!", kMsgInfo, "cbxType", [&] { list(dlg, "cbxType")->setCurrentIndex(2); }},
+          {"Цвет шрифта и цвет фона не могут совпадать", kMsgInfo, "rseFontColor",
+           [&] {
+             spin(dlg, "rseBackgroundColor")->setValue(0xFFFF00);
+             edit(dlg, "edtName")->setText("Витамины");
+             child<QPlainTextEdit>(dlg, "memRemark")->setPlainText("строка 1\nстрока 2");
+           }},
+      }));
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.values(), (SerieValues{6, "Витамины", 1, 2, 0, 0xFFFF00, "строка 1\nстрока 2"}));
 }
@@ -89,15 +69,9 @@ TEST_F(SerieDialog, EditModeKeepsTheNumberAndDoesNotCheckIt) {
   const SerieValues v{5, "Литература", 1, 2, 0x0000FF, 0xC0FFC0, "примечание"};
   TEditSerieFRM dlg(1, kEditCaption, v, lookups(), seam);
   showActive(dlg);
-  EXPECT_TRUE(spin(dlg, "rseID")->isReadOnly());
   EXPECT_EQ(list(dlg, "cbxReportType")->currentText(), "Не сетевой");
   EXPECT_EQ(list(dlg, "cbxType")->currentText(), "Литература");
-  EXPECT_EQ(dlg.values(), v);
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  ASSERT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(existsLookups.isEmpty());
-  EXPECT_EQ(dlg.values(), v);
+  ASSERT_NO_FATAL_FAILURE(expectKeyKept(dlg, seam, v, "rseID", existsLookups));
 }
 
 // Stored colours are 0x00BBGGRR: red in the low byte.
@@ -189,10 +163,8 @@ TEST_F(SerieDialog, FieldsKeysAndLimits) {
   for (const char* name : {"btnFontColor", "btnBackgroundColor"})
     EXPECT_EQ(child<QToolButton>(dlg, name)->toolTip(), "Открыть диалог выбора цвета");
 
-  auto* remark = child<QPlainTextEdit>(dlg, "memRemark");
-  EXPECT_EQ(remark->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  remark->setPlainText(QString(600, QLatin1Char('x')));
-  EXPECT_EQ(remark->toPlainText().size(), 500);  // SERIE_REMARK holds 500 characters
+  // SERIE_REMARK holds 500 characters; the remark may have several lines.
+  ASSERT_NO_FATAL_FAILURE(expectRemark(dlg, "memRemark", EnterInRemark::NewLine));
 
   // Enter moves on.
   spin(dlg, "rseID")->setFocus();

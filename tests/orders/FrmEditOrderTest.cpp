@@ -6,16 +6,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 #include <functional>
 
 #include "orders/FrmEditOrder.h"
-#include "support/ScriptedSeam.h"
-#include "support/WidgetTestUtil.h"
+#include "support/DialogTestUtil.h"
 #include "util/PeriodCodes.h"
 
 using namespace tvx;
@@ -28,25 +25,17 @@ const QString kEditCaption = QStringLiteral("Редактирование инф
 const int kMarch = periods::codeOf(2026, 3);
 const int kApril = periods::codeOf(2026, 4);
 
-QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
-QDoubleSpinBox* amount(const QWidget& w) { return child<QDoubleSpinBox>(w, "rseAmountCP"); }
-Decimal money(int64_t units) { return Decimal::fromUnits(units, 2); }
-
-QString pad7(const QString& n) {
-  QString s = n;
-  while (s.size() < 7) s.prepend(QLatin1Char('0'));
-  return s;
-}
-
-class OrderDialog : public ::testing::Test {
+// The customers are those of the participant dialogs: two stores and a distributor.
+class OrderDialog : public ParticipantDialogTest {
  protected:
   OrderLookups lookups() {
+    const ParticipantLookups customers = ParticipantDialogTest::lookups();
     OrderLookups l;
-    l.normalizeId = pad7;
-    l.idLength = 7;
-    l.custName = [this](const QString& n) { return names.value(n, QStringLiteral("Данные отсутствуют")); };
-    l.custExists = [this](const QString& n) { return names.contains(n); };
-    l.stores = [this] { return stores; };
+    l.normalizeId = customers.normalizeId;
+    l.idLength = customers.idLength;
+    l.custName = customers.custName;
+    l.custExists = customers.custExists;
+    l.stores = [this] { return senders; };
     l.periods = [this] { return periodRows; };
     l.priceCategories = [this] { return categories; };
     l.markupRetail = Decimal::fromUnits(11250, 4);  // 1.125: two decimals in the order
@@ -81,11 +70,7 @@ class OrderDialog : public ::testing::Test {
     return v;
   }
 
-  ScriptedSeam seam;
-  QMap<QString, QString> names{{"0000001", "Главный склад"},
-                               {"0000005", "Склад на Ленина"},
-                               {"0000012", "Иванов Иван Иванович"}};
-  QVector<QPair<QString, QString>> stores{{"0000001", "Главный склад"}, {"0000005", "Склад на Ленина"}};
+  QVector<QPair<QString, QString>> senders{{"0000001", "Главный склад"}, {"0000005", "Склад на Ленина"}};
   QVector<QPair<int, QString>> periodRows{{kMarch, "Март 2026 г."}, {kApril, "Апрель 2026 г."}};
   QVector<QPair<int, QString>> categories{{1, "Закупочная"}, {3, "Розничная"}, {7, "Региональная"}};
 };
@@ -206,12 +191,7 @@ TEST_F(OrderDialog, EditModeShowsTheOrderAndGivesItBackUnchanged) {
   EXPECT_EQ(list(dlg, "cbxState")->count(), 5);
   EXPECT_EQ(list(dlg, "cbxState")->currentText(), "Возврат");
   EXPECT_EQ(child<QPlainTextEdit>(dlg, "mmRemark")->toPlainText(), v.remark);
-  EXPECT_EQ(dlg.values(), v);
-
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(dlg.values(), v);
+  ASSERT_NO_FATAL_FAILURE(expectSavesAsOpened(dlg, seam, v));
 }
 
 TEST_F(OrderDialog, EditModeCustomerIsPaddedAndNamedOnLeaving) {
@@ -237,6 +217,7 @@ TEST_F(OrderDialog, EditModeCustomerIsPaddedAndNamedOnLeaving) {
 TEST_F(OrderDialog, NewModeTakesTheCustomerAsGivenAndNeverAsksAboutTheCategory) {
   OrderValues v = proposed();
   v.custId = QStringLiteral("12");  // a number stored before the length grew stays as it is
+  distrs << "12";
   names.insert("12", "Старый номер");
   TEditOrderFRM dlg(0, kNewCaption, v, lookups(), seam);
   showActive(dlg);
@@ -333,7 +314,7 @@ class OrderDialogOpening : public OrderDialog, public ::testing::WithParamInterf
 TEST_P(OrderDialogOpening, AnEmptyTableIsReportedAndSaveDisabled) {
   const EmptyTableCase& c = GetParam();
   if (c.emptyTable == 0) periodRows.clear();
-  if (c.emptyTable == 1) stores.clear();
+  if (c.emptyTable == 1) senders.clear();
   if (c.emptyTable == 2) categories.clear();
   TEditOrderFRM dlg(0, kNewCaption, proposed(), lookups(), seam);
   EXPECT_TRUE(seam.messages.empty());  // the message comes with the window
@@ -369,18 +350,12 @@ TEST_F(OrderDialog, FieldsKeysAndCancel) {
   EXPECT_TRUE(cust->text().isEmpty());
   cust->insert("123456789");
   EXPECT_EQ(cust->text(), "1234567");
-  auto* remark = child<QPlainTextEdit>(dlg, "mmRemark");
-  remark->setPlainText(QString(600, QLatin1Char('x')));
-  EXPECT_EQ(remark->toPlainText().size(), 500);
 
   // Enter moves on, from the remark too.
   list(dlg, "cbxSender")->setFocus();
   QTest::keyClick(list(dlg, "cbxSender"), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), edit(dlg, "rdteDate"));
-  remark->setFocus();
-  QTest::keyClick(remark, Qt::Key_Return);
-  EXPECT_NE(QApplication::focusWidget(), remark);
-  EXPECT_EQ(remark->toPlainText().size(), 500);
+  ASSERT_NO_FATAL_FAILURE(expectRemark(dlg, "mmRemark", EnterInRemark::MovesOn));
 
   click(dlg, "rsbCancel");
   EXPECT_EQ(dlg.result(), QDialog::Rejected);

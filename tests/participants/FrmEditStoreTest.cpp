@@ -21,9 +21,6 @@ namespace {
 const QString kNewCaption = QStringLiteral("Добавление нового склада");
 const QString kEditCaption = QStringLiteral("Редактирование информации о складе");
 
-QDoubleSpinBox* amount(const QWidget& w) { return child<QDoubleSpinBox>(w, "rseAmountCP"); }
-Decimal money(int64_t units) { return Decimal::fromUnits(units, 2); }
-
 class StoreDialog : public ParticipantDialogTest {
  protected:
   ParticipantLookups lookups() {
@@ -154,13 +151,9 @@ TEST_F(StoreDialog, EditModeShowsTheStoreAndGivesItBackUnchanged) {
   EXPECT_EQ(list(dlg, "cbxTypeCP")->currentText(), "Скидка суммой");
   EXPECT_EQ(list(dlg, "cbxState")->currentText(), "Буферный склад");
   EXPECT_EQ(edit(dlg, "rdeRegDate")->text(), "31.12.2019");
-  EXPECT_EQ(dlg.values(), v);
 
   // An existing number is no reason to refuse in edit mode, and it is not even asked.
-  dlg.save();
-  EXPECT_TRUE(seam.messages.empty());
-  EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(dlg.values(), v);
+  ASSERT_NO_FATAL_FAILURE(expectSavesAsOpened(dlg, seam, v));
   EXPECT_FALSE(custLookups.contains("0000001"));
 }
 
@@ -360,18 +353,12 @@ TEST_F(StoreDialog, FieldsKeysAndLimits) {
     e->insert("123456789");
     EXPECT_EQ(e->text(), "1234567") << name;
   }
-  auto* remark = child<QPlainTextEdit>(dlg, "mmRemark");
-  remark->setPlainText(QString(600, QLatin1Char('x')));
-  EXPECT_EQ(remark->toPlainText().size(), 500);
 
   // Enter moves on, the remark included; F5 saves.
   edit(dlg, "edtID")->setFocus();
   QTest::keyClick(edit(dlg, "edtID"), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), edit(dlg, "edtName"));
-  remark->setFocus();
-  QTest::keyClick(remark, Qt::Key_Return);
-  EXPECT_NE(QApplication::focusWidget(), remark);
-  EXPECT_EQ(remark->toPlainText().size(), 500);
+  ASSERT_NO_FATAL_FAILURE(expectRemark(dlg, "mmRemark", EnterInRemark::MovesOn));
   edit(dlg, "edtID")->setText("8");
   edit(dlg, "edtRespID")->setText("12");
   edit(dlg, "edtStoreID")->setText("1");

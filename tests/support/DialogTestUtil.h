@@ -1,19 +1,24 @@
 #pragma once
-// Driving the record-editing dialogs (store, distributor, price category) in widget tests:
-// their Save checks step by step, a dialog that opens refusing, number fields, and a fixture
-// with the customers the participant dialogs look up.
+// Driving the record-editing dialogs (store, distributor, price category, series, product,
+// order header) in widget tests: their Save checks step by step, a stored record saved as it
+// was opened, a dialog that opens refusing, number fields, remarks, and a fixture with the
+// customers the participant dialogs look up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTest>
+#include <QTextCursor>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -22,10 +27,17 @@
 
 #include "support/ScriptedSeam.h"
 #include "support/WidgetTestUtil.h"
+#include "util/Decimal.h"
 
 namespace tvx::test {
 
 inline QComboBox* list(const QWidget& w, const char* name) { return child<QComboBox>(w, name); }
+inline QSpinBox* spin(const QWidget& w, const char* name) { return child<QSpinBox>(w, name); }
+// The correction amount of the store and order dialogs.
+inline QDoubleSpinBox* amount(const QWidget& w) { return child<QDoubleSpinBox>(w, "rseAmountCP"); }
+
+// Money at scale 2, as the dialogs give it back.
+inline Decimal money(int64_t units) { return Decimal::fromUnits(units, 2); }
 
 // The label whose buddy is the named control.
 inline QLabel* labelOf(const QWidget& w, const char* name) {
@@ -40,6 +52,15 @@ inline QString pad7(const QString& n) {
   QString s = n;
   while (s.size() < 7) s.prepend(QLatin1Char('0'));
   return s;
+}
+
+// Whether a record's key is taken, over `keys`; every key asked about is added to `asked`.
+// Both stay the caller's and are read at each call.
+inline std::function<bool(int)> recordingExists(const QSet<int>& keys, QList<int>& asked) {
+  return [&keys, &asked](int key) {
+    asked << key;
+    return keys.contains(key);
+  };
 }
 
 // One refusal or question of Save: its text and buttons, the control that gets the focus, and
@@ -71,6 +92,28 @@ void expectSaveSteps(Dialog& dlg, ScriptedSeam& seam, const QString& caption, co
   EXPECT_TRUE(seam.messages.empty());
 }
 
+// A dialog opened on a stored record gives it back as opened; Save passes without a message,
+// and the values stay as they were. Wrap the call in ASSERT_NO_FATAL_FAILURE.
+template <class Dialog, class Values>
+void expectSavesAsOpened(Dialog& dlg, ScriptedSeam& seam, const Values& opened) {
+  EXPECT_EQ(dlg.values(), opened);
+  dlg.save();
+  EXPECT_TRUE(seam.messages.empty());
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.values(), opened);
+}
+
+// Edit mode keeps a record's stored key: the key field is read-only, Save never asks whether
+// the key is taken (`existsLookups` stays empty) and the values come back as opened. Wrap the
+// call in ASSERT_NO_FATAL_FAILURE.
+template <class Dialog, class Values>
+void expectKeyKept(Dialog& dlg, ScriptedSeam& seam, const Values& opened, const char* key,
+                   const QList<int>& existsLookups) {
+  EXPECT_TRUE(spin(dlg, key)->isReadOnly());
+  ASSERT_NO_FATAL_FAILURE(expectSavesAsOpened(dlg, seam, opened));
+  EXPECT_TRUE(existsLookups.isEmpty());
+}
+
 // A dialog that cannot save what it was opened with: the message comes once the window first
 // appears, under `caption`, and Save stays disabled. Neither save() nor F5 pressed in the
 // named field saves, and showing the window again does not repeat the message. Wrap the call
@@ -99,6 +142,38 @@ inline void expectUnlimitedNumbers(const QWidget& dlg, std::initializer_list<con
     e->clear();
     e->insert("123456789012");
     EXPECT_EQ(e->text(), "123456789012") << name;
+  }
+}
+
+// The named remark: a vertical scroll bar, at most 500 characters (a longer text put in it is
+// cut there; a character typed into a full remark pushes out the last one and the cursor stays
+// behind it), and Enter either moving the focus on, the text left alone, or starting a new
+// line. The dialog must be shown and active.
+enum class EnterInRemark { MovesOn, NewLine };
+inline void expectRemark(QWidget& dlg, const char* name, EnterInRemark enter) {
+  auto* remark = child<QPlainTextEdit>(dlg, name);
+  EXPECT_EQ(remark->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const QString full(500, QLatin1Char('x'));
+  remark->setPlainText(QString(600, QLatin1Char('x')));
+  EXPECT_EQ(remark->toPlainText(), full);
+
+  remark->setFocus();
+  QTextCursor c = remark->textCursor();
+  c.setPosition(10);
+  remark->setTextCursor(c);
+  QTest::keyClick(remark, 'y');
+  EXPECT_EQ(remark->toPlainText(), full.left(10) + QLatin1Char('y') + full.left(489));
+  EXPECT_EQ(remark->textCursor().position(), 11);
+
+  remark->setPlainText(full);
+  remark->moveCursor(QTextCursor::Start);
+  QTest::keyClick(remark, Qt::Key_Return);
+  if (enter == EnterInRemark::MovesOn) {
+    EXPECT_NE(QApplication::focusWidget(), remark);
+    EXPECT_EQ(remark->toPlainText(), full);
+  } else {
+    EXPECT_EQ(QApplication::focusWidget(), remark);
+    EXPECT_EQ(remark->toPlainText(), QLatin1Char('\n') + full.left(499));
   }
 }
 
