@@ -12,13 +12,6 @@
 
 namespace tvx {
 
-namespace {
-
-constexpr int kNameLength = 150;
-constexpr int kPhonesLength = 100;
-constexpr int kRemarkLength = 500;
-
-}  // namespace
 
 TEditDistrFRM::TEditDistrFRM(int mode, const QString& caption, const DistrValues& v,
                              const ParticipantLookups& lookups, Seam& seam, QWidget* parent)
