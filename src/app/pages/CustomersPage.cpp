@@ -97,31 +97,22 @@ TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
   page->addWidget(separator_);
 
   page->addWidget(buildDistrSection(), 0);
+}
 
-  // the operations on stores and distributors, and what the window brings up to date after them
-  const auto thenStoresChanged = [this](std::function<void()> op) {
-    return [this, op = std::move(op)] {
-      op();
-      services_.storesChanged();
-    };
+// An operation on stores, after which the window rebuilds what depends on the stores.
+std::function<void()> TCustomersPage::thenStoresChanged(std::function<void()> op) {
+  return [this, op = std::move(op)] {
+    op();
+    services_.storesChanged();
   };
-  const auto thenDistrNavigation = [this](std::function<void()> op) {
-    return [this, op = std::move(op)] {
-      op();
-      services_.updateDistrNavigation();
-    };
+}
+
+// An operation on distributors, after which the window updates their navigation.
+std::function<void()> TCustomersPage::thenDistrNavigation(std::function<void()> op) {
+  return [this, op = std::move(op)] {
+    op();
+    services_.updateDistrNavigation();
   };
-  enableOperation(this, "crsbStoreNew", thenStoresChanged([this] { dm_.StoreNew(); }));
-  enableOperation(this, "crsbStoreEdit", thenStoresChanged([this] { dm_.StoreEdit(); }));
-  enableOperation(this, "crsbStoreDelete", thenStoresChanged([this] { dm_.StoreDelete(); }));
-  enableOperation(this, "crsbDistrNew", thenDistrNavigation([this] { dm_.DistrNew(); }));
-  enableOperation(this, "crsbDistrEdit", thenDistrNavigation([this] { dm_.DistrEdit(); }));
-  enableOperation(this, "crsbDistrDelete", thenDistrNavigation([this] { dm_.DistrDelete(); }));
-  enableOperation(this, "crsbDistrGoToSponsor", thenDistrNavigation([this] {
-                    if (!dm_.DistrGoToSponsor())
-                      dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
-                                         QStringLiteral("Спонсор дистрибьютора не найден!"), kMsgInfo);
-                  }));
 }
 
 QWidget* TCustomersPage::buildStoreSection() {
@@ -133,11 +124,13 @@ QWidget* TCustomersPage::buildStoreSection() {
     dm_.StoreRefresh();
     services_.storesChanged();
   }));
-  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreNew", QStringLiteral("Добавить новый склад"), Glyph::New));
-  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEdit",
-                                        QStringLiteral("Редактировать информацию о текущем складе"), Glyph::Edit));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreNew", QStringLiteral("Добавить новый склад"), Glyph::New,
+                                     thenStoresChanged([this] { dm_.StoreNew(); })));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreEdit",
+                                     QStringLiteral("Редактировать информацию о текущем складе"), Glyph::Edit,
+                                     thenStoresChanged([this] { dm_.StoreEdit(); })));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete,
+                                     thenStoresChanged([this] { dm_.StoreDelete(); })));
   bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEditID_IS",
                                         QStringLiteral("Редактировать номер/доверенность текущего склада"),
                                         Glyph::EditNumber));
@@ -235,12 +228,13 @@ QWidget* TCustomersPage::buildDistrSection() {
     dm_.DistrRefresh();
     services_.updateDistrNavigation();
   }));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "crsbDistrNew", QStringLiteral("Добавить нового дистрибьютора"), Glyph::New));
-  bar->addWidget(makeDisabledToolButton(
-      panel, "crsbDistrEdit", QStringLiteral("Редактировать информацию о текущем дистрибьюторе"), Glyph::Edit));
-  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"),
-                                        Glyph::Delete));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrNew", QStringLiteral("Добавить нового дистрибьютора"), Glyph::New,
+                                     thenDistrNavigation([this] { dm_.DistrNew(); })));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrEdit",
+                                     QStringLiteral("Редактировать информацию о текущем дистрибьюторе"), Glyph::Edit,
+                                     thenDistrNavigation([this] { dm_.DistrEdit(); })));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"),
+                                     Glyph::Delete, thenDistrNavigation([this] { dm_.DistrDelete(); })));
   bar->addWidget(makeDisabledToolButton(panel, "crsbDistrEditID_IS",
                                         QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"),
                                         Glyph::EditNumber));
@@ -259,8 +253,13 @@ QWidget* TCustomersPage::buildDistrSection() {
   bar->addWidget(makeDisabledToolButton(panel, "crsbDistrRichFind", QStringLiteral("Расширенный поиск дистрибьютора"),
                                         Glyph::RichFind));
   addToolbarGap(bar);
-  bar->addWidget(makeDisabledToolButton(
-      panel, "crsbDistrGoToSponsor", QStringLiteral("Перейти к спонсору текущего дистрибьютора"), Glyph::GoToSponsor));
+  bar->addWidget(
+      makeOperationButton(panel, "crsbDistrGoToSponsor", QStringLiteral("Перейти к спонсору текущего дистрибьютора"),
+                          Glyph::GoToSponsor, thenDistrNavigation([this] {
+                            if (!dm_.DistrGoToSponsor())
+                              dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
+                                                 QStringLiteral("Спонсор дистрибьютора не найден!"), kMsgInfo);
+                          })));
   bar->addWidget(makeDisabledToolButton(
       panel, "crsbDistrInfo", QStringLiteral("Информация о текущем дистрибьюторе (включая \"дерево\")"), Glyph::Info));
   bar->addStretch();

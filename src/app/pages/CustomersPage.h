@@ -2,6 +2,7 @@
 // The "Покупатели" page of the main window: the store toolbar with the current store's details
 // (or all stores in a grid), and the distributor toolbar with the current distributor's details.
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 class QFrame;
@@ -34,6 +35,8 @@ class TCustomersPage : public QWidget {
   QWidget* buildDistrDetails(QWidget* parent);
   // Shows all stores in the grid (on) or the current store's details (off).
   void showStoresGrid(bool on);
+  std::function<void()> thenStoresChanged(std::function<void()> op);
+  std::function<void()> thenDistrNavigation(std::function<void()> op);
 
   PageServices& services_;
   TDataDM& dm_;

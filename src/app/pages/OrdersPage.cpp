@@ -92,11 +92,27 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
   // ---- orders
   auto* orderUpdate = makeRefreshButton(this, "orsbOrderUpdate", QStringLiteral("Обновить список заказов"),
                                         [this] { services_.dm().OrdersRefresh(); });
-  auto* orderNew = makeDisabledToolButton(this, "orsbOrderNew", QStringLiteral("Добавить новый заказ"), Glyph::New);
-  auto* orderEdit = makeDisabledToolButton(this, "orsbOrderEdit",
-                                           QStringLiteral("Редактировать информацию о текущем заказе"), Glyph::Edit);
+  auto* orderNew =
+      makeOperationButton(this, "orsbOrderNew", QStringLiteral("Добавить новый заказ"), Glyph::New, [this] {
+        services_.dm().OrderNew();
+        oedSenderID_->setFocus();
+        customer_.number->setFocus();
+        services_.reselectCurrent();
+      });
+  auto* orderEdit = makeOperationButton(
+      this, "orsbOrderEdit", QStringLiteral("Редактировать информацию о текущем заказе"), Glyph::Edit, [this] {
+        services_.dm().OrderEdit();
+        customer_.number->setFocus();
+        services_.updateCustomerNavigation();
+        services_.reselectCurrent();
+      });
   auto* orderDelete =
-      makeDisabledToolButton(this, "orsbOrderDelete", QStringLiteral("Удалить текущий заказ"), Glyph::Delete);
+      makeOperationButton(this, "orsbOrderDelete", QStringLiteral("Удалить текущий заказ"), Glyph::Delete, [this] {
+        services_.dm().OrderDelete();
+        customer_.number->setFocus();
+        services_.updateCustomerNavigation();
+        services_.reselectCurrent();
+      });
   auto* orderPrint =
       makeDisabledToolButton(this, "orsbOrderPrint", QStringLiteral("Печатать текущий заказ"), Glyph::Print);
   auto* orderExport = makeDisabledToolButton(this, "orsbOrderExport",
@@ -106,8 +122,9 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
   auto* consolExport = makeDisabledToolButton(
       this, "orsbOrderConsolExport", QStringLiteral("Экспортировать сводный заказ за текущий период в MS Excel"),
       Glyph::ConsolExport);
-  auto* editSession = makeDisabledToolButton(this, "orsbOrderEditSession",
-                                             QStringLiteral("Обнулить сессию текущего заказа"), Glyph::ResetSession);
+  auto* editSession =
+      makeOperationButton(this, "orsbOrderEditSession", QStringLiteral("Обнулить сессию текущего заказа"),
+                          Glyph::ResetSession, [this] { services_.dm().OrderEditSession(); });
   QHBoxLayout* orderTools = makeToolbarRow(RowPacking::Page, {orderUpdate, orderNew, orderEdit, orderDelete, orderPrint,
                                                               orderExport, consolPrint, consolExport, editSession});
   orderTools->addStretch(1);
@@ -119,8 +136,12 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
   // ---- lines of the current order
   auto* itemsUpdate = makeRefreshButton(this, "orsbItemsUpdate", QStringLiteral("Обновить детализацию текущего заказа"),
                                         [this] { services_.dm().ItemsRefresh(); });
-  auto* itemsEdit = makeDisabledToolButton(this, "orsbItemsEdit",
-                                           QStringLiteral("Редактировать детализацию текущего заказа"), Glyph::Edit);
+  auto* itemsEdit = makeOperationButton(
+      this, "orsbItemsEdit", QStringLiteral("Редактировать детализацию текущего заказа"), Glyph::Edit, [this] {
+        services_.dm().ItemsEdit();
+        services_.updateCustomerNavigation();
+        services_.reselectCurrent();
+      });
   QHBoxLayout* itemTools = makeToolbarRow(RowPacking::Page, {itemsUpdate, itemsEdit});
   itemTools->addStretch(1);
 
@@ -140,33 +161,6 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
   page->addWidget(makeCaptionBar(dm, QStringLiteral("Детализация текущего заказа"), this));
   page->addLayout(itemTools);
   page->addWidget(odgeItems_, 2);
-
-  // the operations on orders and their lines; afterwards the selectors show the current period
-  // and supplier again
-  enableOperation(this, "orsbOrderNew", [this] {
-    services_.dm().OrderNew();
-    oedSenderID_->setFocus();
-    customer_.number->setFocus();
-    services_.reselectCurrent();
-  });
-  enableOperation(this, "orsbOrderEdit", [this] {
-    services_.dm().OrderEdit();
-    customer_.number->setFocus();
-    services_.updateCustomerNavigation();
-    services_.reselectCurrent();
-  });
-  enableOperation(this, "orsbOrderDelete", [this] {
-    services_.dm().OrderDelete();
-    customer_.number->setFocus();
-    services_.updateCustomerNavigation();
-    services_.reselectCurrent();
-  });
-  enableOperation(this, "orsbOrderEditSession", [this] { services_.dm().OrderEditSession(); });
-  enableOperation(this, "orsbItemsEdit", [this] {
-    services_.dm().ItemsEdit();
-    services_.updateCustomerNavigation();
-    services_.reselectCurrent();
-  });
 }
 
 }  // namespace tvx

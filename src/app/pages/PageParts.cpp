@@ -29,13 +29,6 @@ int tenDigitWidth(const QWidget* w) { return w->fontMetrics().horizontalAdvance(
 
 }  // namespace
 
-void enableOperation(QWidget* page, const char* buttonName, std::function<void()> operation) {
-  auto* button = page->findChild<QAbstractButton*>(QLatin1String(buttonName));
-  if (!button) throw std::logic_error(std::string("no button ") + buttonName);
-  button->setEnabled(true);
-  QObject::connect(button, &QAbstractButton::clicked, page, [op = std::move(operation)] { op(); });
-}
-
 // ---- page and sections
 
 QVBoxLayout* makePageLayout(QWidget* page, int spacing) {
@@ -87,10 +80,15 @@ QToolButton* makeDisabledToolButton(QWidget* parent, const char* name, const QSt
   return b;
 }
 
-QToolButton* makeRefreshButton(QWidget* parent, const char* name, const QString& hint, std::function<void()> refresh) {
-  QToolButton* b = makeToolButton(parent, name, hint, Glyph::Refresh);
-  QObject::connect(b, &QAbstractButton::clicked, parent, [op = std::move(refresh)] { op(); });
+QToolButton* makeOperationButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph,
+                                 std::function<void()> operation) {
+  QToolButton* b = makeToolButton(parent, name, hint, glyph);
+  QObject::connect(b, &QAbstractButton::clicked, parent, [op = std::move(operation)] { op(); });
   return b;
+}
+
+QToolButton* makeRefreshButton(QWidget* parent, const char* name, const QString& hint, std::function<void()> refresh) {
+  return makeOperationButton(parent, name, hint, Glyph::Refresh, std::move(refresh));
 }
 
 NavButtons makeNavButtons(QWidget* parent, const QByteArray& namePrefix, const QString& whom) {

@@ -30,9 +30,6 @@ class TDataDM;
 class TDataGrid;
 class TNumberEdit;
 
-// Enables the page's button of that object name and makes it run `operation`.
-void enableOperation(QWidget* page, const char* buttonName, std::function<void()> operation);
-
 // ---- page and sections
 
 // The page's own layout, a column of its sections with a 4-pixel margin; `spacing` apart.
@@ -69,6 +66,9 @@ void addToolbarGap(QBoxLayout* row);
 QToolButton* makeDisabledToolButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph);
 
 // A toolbar button that runs `refresh` (re-reading a list) when clicked.
+// A tool button that runs `operation` when clicked.
+QToolButton* makeOperationButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph,
+                                 std::function<void()> operation);
 QToolButton* makeRefreshButton(QWidget* parent, const char* name, const QString& hint, std::function<void()> refresh);
 
 // The four navigation buttons of a number list, named `<namePrefix>First`, `...Prior`,

@@ -71,17 +71,6 @@ TPriceListPage::TPriceListPage(PageServices& services, QWidget* parent) : QWidge
 
   connect(&dm_, &TDataDM::priceCategoriesChanged, this, &TPriceListPage::rebuildPriceColumns);
   rebuildPriceColumns();
-
-  // the operations on price categories; the price columns follow through priceCategoriesChanged
-  enableOperation(this, "prsbSerieNew", [this] { dm_.SerieNew(); });
-  enableOperation(this, "prsbSerieEdit", [this] { dm_.SerieEdit(); });
-  enableOperation(this, "prsbSerieDelete", [this] { dm_.SerieDelete(); });
-  enableOperation(this, "prsbGoodNew", [this] { dm_.GoodNew(); });
-  enableOperation(this, "prsbGoodEdit", [this] { dm_.GoodEdit(); });
-  enableOperation(this, "prsbGoodDelete", [this] { dm_.GoodDelete(); });
-  enableOperation(this, "prsbPCNew", [this] { dm_.PriceCategoryNew(); });
-  enableOperation(this, "prsbPCEdit", [this] { dm_.PriceCategoryEdit(); });
-  enableOperation(this, "prsbPCDelete", [this] { dm_.PriceCategoryDelete(); });
 }
 
 QWidget* TPriceListPage::buildSeriesSection(QWidget* parent) {
@@ -91,11 +80,12 @@ QWidget* TPriceListPage::buildSeriesSection(QWidget* parent) {
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "prsbSerieUpdate", QStringLiteral("Обновить список серий"),
                                    [this] { dm_.SerieRefresh(); }));
-  bar->addWidget(makeDisabledToolButton(panel, "prsbSerieNew", QStringLiteral("Добавить новую серию"), Glyph::New));
-  bar->addWidget(makeDisabledToolButton(panel, "prsbSerieEdit",
-                                        QStringLiteral("Редактировать информацию о текущей серии"), Glyph::Edit));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "prsbSerieDelete", QStringLiteral("Удалить текущую серию"), Glyph::Delete));
+  bar->addWidget(makeOperationButton(panel, "prsbSerieNew", QStringLiteral("Добавить новую серию"), Glyph::New,
+                                     [this] { dm_.SerieNew(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbSerieEdit", QStringLiteral("Редактировать информацию о текущей серии"),
+                                     Glyph::Edit, [this] { dm_.SerieEdit(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbSerieDelete", QStringLiteral("Удалить текущую серию"), Glyph::Delete,
+                                     [this] { dm_.SerieDelete(); }));
 
   const ListGrid list =
       addToolbarAndGrid(section, bar, "pdgeSeries", dm_, dm_.ibqrSeries, seriesColumns(), GridRows::CurrentCell);
@@ -113,12 +103,13 @@ QWidget* TPriceListPage::buildGoodsSection(QWidget* parent) {
   // re-reading the categories announces the new price fields, which rebuilds the columns
   bar->addWidget(makeRefreshButton(panel, "prsbGoodUpdate", QStringLiteral("Обновить прайс-лист"),
                                    [this] { dm_.PriceCategoryRefresh(); }));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "prsbGoodNew", QStringLiteral("Добавить новую прозицию в прайс-лист"), Glyph::New));
-  bar->addWidget(makeDisabledToolButton(
-      panel, "prsbGoodEdit", QStringLiteral("Редактировать информацию о текущей позиции прайс-листа"), Glyph::Edit));
-  bar->addWidget(makeDisabledToolButton(panel, "prsbGoodDelete", QStringLiteral("Удалить текущую позицию прайс-листа"),
-                                        Glyph::Delete));
+  bar->addWidget(makeOperationButton(panel, "prsbGoodNew", QStringLiteral("Добавить новую прозицию в прайс-лист"),
+                                     Glyph::New, [this] { dm_.GoodNew(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbGoodEdit",
+                                     QStringLiteral("Редактировать информацию о текущей позиции прайс-листа"),
+                                     Glyph::Edit, [this] { dm_.GoodEdit(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbGoodDelete", QStringLiteral("Удалить текущую позицию прайс-листа"),
+                                     Glyph::Delete, [this] { dm_.GoodDelete(); }));
   addToolbarGap(bar);
   bar->addWidget(makeDisabledToolButton(panel, "prsbGoodPrint", QStringLiteral("Печатать прайс-лист"), Glyph::Print));
   bar->addWidget(
@@ -136,16 +127,17 @@ QWidget* TPriceListPage::buildCategoriesSection(QWidget* parent) {
   const PageSection section = makeSection(parent, "ppnlPC", dm_, "pcbPC", QStringLiteral("Категории цен"));
   QWidget* panel = section.panel;
 
-  // the page enables the new, edit and delete buttons with their operations
+  // the price columns follow category changes through priceCategoriesChanged
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "prsbPCUpdate", QStringLiteral("Обновить список категорий цен"),
                                    [this] { dm_.PriceCategoryRefresh(); }));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "prsbPCNew", QStringLiteral("Добавить новую категорию цен"), Glyph::New));
-  bar->addWidget(makeDisabledToolButton(
-      panel, "prsbPCEdit", QStringLiteral("Редактировать информацию о текущей категоию цен"), Glyph::Edit));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "prsbPCDelete", QStringLiteral("Удалить текущую категорию цен"), Glyph::Delete));
+  bar->addWidget(makeOperationButton(panel, "prsbPCNew", QStringLiteral("Добавить новую категорию цен"), Glyph::New,
+                                     [this] { dm_.PriceCategoryNew(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbPCEdit",
+                                     QStringLiteral("Редактировать информацию о текущей категоию цен"), Glyph::Edit,
+                                     [this] { dm_.PriceCategoryEdit(); }));
+  bar->addWidget(makeOperationButton(panel, "prsbPCDelete", QStringLiteral("Удалить текущую категорию цен"),
+                                     Glyph::Delete, [this] { dm_.PriceCategoryDelete(); }));
 
   const ListGrid list =
       addToolbarAndGrid(section, bar, "pdgePC", dm_, dm_.ibqrPC, categoryColumns(), GridRows::CurrentCell);
