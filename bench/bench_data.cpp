@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "data/DataDM.h"
+#include "app/Office.h"
 #include "data/DbSchema.h"
 #include "data/ListDataSet.h"
 #include "util/Decimal.h"
@@ -14,8 +14,8 @@ using namespace tvx;
 
 namespace {
 
-// A null seam: benchmarks show no windows.
-class QuietSeam : public Seam {
+// A null seam: benchmarks show no windows, and every dialog is cancelled.
+class QuietSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
@@ -23,7 +23,7 @@ class QuietSeam : public Seam {
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
-  bool editPriceCategory(int, const QString&, PriceCategoryValues&, const ParticipantLookups&) override { return false; }
+  bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
@@ -73,30 +73,30 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  TDataDM dm(seam, benchDb().dir.path(), benchDb().dir.path());
-  if (!dm.Connect()) {
+  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
   }
   int i = 0;
   for (auto _ : state) {
     const QString id = QString::number(i++ % kCustomers + 1).rightJustified(7, '0');
-    benchmark::DoNotOptimize(dm.CustGetName(id));
+    benchmark::DoNotOptimize(office.participants.custGetName(id));
   }
 }
 BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  TDataDM dm(seam, benchDb().dir.path(), benchDb().dir.path());
-  if (!dm.Connect()) {
+  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
   }
   for (auto _ : state) {
-    dm.ibqrCustsID.open();
+    office.participants.custNumberList().open();
     int n = 0;
-    while (dm.ibqrCustsID.next()) ++n;
+    while (office.participants.custNumberList().next()) ++n;
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(state.iterations() * kCustomers);
@@ -105,14 +105,14 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  TDataDM dm(seam, benchDb().dir.path(), benchDb().dir.path());
-  if (!dm.Connect()) {
+  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
   }
-  dm.ibqrCustsID.recordCount();
+  office.participants.custNumberList().recordCount();
   const QString last = QString::number(kCustomers).rightJustified(7, '0');
-  for (auto _ : state) benchmark::DoNotOptimize(dm.ibqrCustsID.locate("CUST_ID", last));
+  for (auto _ : state) benchmark::DoNotOptimize(office.participants.custNumberList().locate("CUST_ID", last));
 }
 BENCHMARK(BM_LocateLastCustomer)->Unit(benchmark::kMicrosecond);
 

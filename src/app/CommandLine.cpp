@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/ConstTovarix.h"
+#include "app/Product.h"
 #include "data/DbSchema.h"
 
 namespace tvx {

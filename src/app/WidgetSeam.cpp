@@ -2,19 +2,19 @@
 
 #include <QApplication>
 
-#include "app/FrmAbout.h"
-#include "app/FrmDlg.h"
-#include "app/FrmEditMainSettings.h"
-#include "app/FrmEditSettings.h"
-#include "app/FrmLog.h"
-#include "app/FrmSelectPeriod.h"
-#include "catalogue/FrmEditGood.h"
-#include "catalogue/FrmEditPricesCategory.h"
-#include "catalogue/FrmEditSerie.h"
-#include "orders/FrmEditItems.h"
-#include "orders/FrmEditOrder.h"
-#include "participants/FrmEditDistr.h"
-#include "participants/FrmEditStore.h"
+#include "app/AboutDialog.h"
+#include "ui/MessageDialog.h"
+#include "app/MainSettingsDialog.h"
+#include "app/SettingsDialog.h"
+#include "ui/LogWindow.h"
+#include "app/PeriodDialog.h"
+#include "catalogue/GoodDialog.h"
+#include "catalogue/PriceCategoryDialog.h"
+#include "catalogue/SerieDialog.h"
+#include "orders/ItemsDialog.h"
+#include "orders/OrderDialog.h"
+#include "participants/DistrDialog.h"
+#include "participants/StoreDialog.h"
 
 namespace tvx {
 
@@ -27,18 +27,18 @@ QWidget* WidgetSeam::owner() const {
 }
 
 int WidgetSeam::showMessage(const QString& caption, const QString& text, int buttons) {
-  return ShowMessageDlg(caption, text, buttons, owner());
+  return showMessageDlg(caption, text, buttons, owner());
 }
 
 bool WidgetSeam::editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) {
-  TEditMainSettingsFRM dlg(mode, values, hooks, *this, owner());
+  MainSettingsDialog dlg(mode, values, hooks, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
   return true;
 }
 
 bool WidgetSeam::editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) {
-  TEditSettingsFRM dlg(mode, values, lookups, *this, owner());
+  SettingsDialog dlg(mode, values, lookups, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
   return true;
@@ -55,50 +55,50 @@ bool runEditor(int mode, const QString& caption, Values& values, const Lookups& 
 }  // namespace
 
 bool WidgetSeam::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) {
-  return runEditor<TEditStoreFRM>(mode, caption, values, lookups, *this, owner());
+  return runEditor<StoreDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) {
-  return runEditor<TEditDistrFRM>(mode, caption, values, lookups, *this, owner());
+  return runEditor<DistrDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
-                                   const ParticipantLookups& lookups) {
-  return runEditor<TEditPricesCategoryFRM>(mode, caption, values, lookups, *this, owner());
+                                   const PriceCategoryLookups& lookups) {
+  return runEditor<PriceCategoryDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) {
-  return runEditor<TEditSerieFRM>(mode, caption, values, lookups, *this, owner());
+  return runEditor<SerieDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) {
-  return runEditor<TEditGoodFRM>(mode, caption, values, lookups, *this, owner());
+  return runEditor<GoodDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) {
-  return runEditor<TEditOrderFRM>(mode, caption, values, lookups, *this, owner());
+  return runEditor<OrderDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
-  TEditItemsFRM dlg(caption, context, lines, *this, owner());
+  ItemsDialog dlg(caption, context, lines, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
   return true;
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {
-  TSelectPeriodFRM dlg(periods, preselectedId, *this, owner());
+  PeriodDialog dlg(periods, preselectedId, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return 0;
   return dlg.selectedId();
 }
 
 void WidgetSeam::showLog(const QStringList& lines) {
-  TLogFRM dlg(lines, *this, owner());
+  LogWindow dlg(lines, *this, owner());
   dlg.exec();
 }
 
 void WidgetSeam::showAbout() {
-  TAboutFRM dlg(owner());
+  AboutDialog dlg(owner());
   dlg.exec();
 }
 

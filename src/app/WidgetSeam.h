@@ -1,13 +1,17 @@
 #pragma once
-// The program's seam: every message and dialog an operation asks for opens the real window.
+// The program's seam: every message and dialog an operation of any subsystem asks for opens the
+// real window.
 #include <QPointer>
 #include <QWidget>
 
+#include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
+#include "orders/OrderDialogs.h"
+#include "participants/ParticipantDialogs.h"
 
 namespace tvx {
 
-class WidgetSeam : public Seam {
+class WidgetSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
   // to whichever window is active.
@@ -22,7 +26,7 @@ class WidgetSeam : public Seam {
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
-                         const ParticipantLookups& lookups) override;
+                         const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;

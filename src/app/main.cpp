@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/ConstTovarix.h"
-#include "app/FrmMain.h"
-#include "app/FrmSplash.h"
+#include "app/Product.h"
+#include "app/MainWindow.h"
+#include "app/SplashScreen.h"
 #include "app/WidgetSeam.h"
-#include "data/DataDM.h"
+#include "app/Office.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tovarix"));
-  auto* splash = new tvx::TSplashFRM;
+  auto* splash = new tvx::SplashScreen;
   splash->show();
   splash->repaintNow();
   QApplication::setApplicationDisplayName(tvx::kProductTitle);
@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
   splash->repaintNow();
 
   tvx::WidgetSeam seam;
-  tvx::TDataDM dm(seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  tvx::Office office(seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
   splash->repaintNow();
-  tvx::TMainFRM mainWindow(dm);
+  tvx::MainWindow mainWindow(office);
   splash->close();
   delete splash;
   mainWindow.show();

@@ -1,5 +1,6 @@
 #pragma once
-// The values the series and goods dialogs edit, and what they may look up while open.
+// The values the price-category, series and goods dialogs edit, and what they may look up while
+// open.
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -7,6 +8,20 @@
 #include "util/Decimal.h"
 
 namespace tvx {
+
+struct PriceCategoryValues {
+  int id = 0;
+  QString name;
+  int currency = 643;
+  int type = 0;             // PC_TYPE, 0..2
+  bool operator==(const PriceCategoryValues&) const = default;
+};
+
+struct PriceCategoryLookups {
+  // Currencies (id, name) in id order; the category dialog fills its list from them.
+  std::function<QVector<QPair<int, QString>>()> currencies;
+  std::function<bool(int)> priceCategoryExists;
+};
 
 struct SerieValues {
   int id = 0;

@@ -41,6 +41,8 @@ class ListDataSet : public QObject {
 
   void open();
   void close();
+  // Closes the list and forgets its prepared statement (before its connection goes away).
+  void release() { setSql(sql_); }
   bool isOpen() const { return open_; }
   // Re-opens and positions on the row with the same key as the current one (or the first row).
   void refresh();
@@ -103,5 +105,23 @@ class ListDataSet : public QObject {
   bool bof_ = true;
   bool eof_ = true;
 };
+
+// Re-opens a list without announcing every intermediate row, positions it with `position`, then
+// announces the current row once.
+template <class Position>
+void reopenAt(ListDataSet& ds, Position&& position) {
+  ds.setNotify(false);
+  try {
+    ds.open();
+    position();
+  } catch (...) {
+    ds.setNotify(true);
+    throw;
+  }
+  ds.setNotify(true);
+}
+
+// The current row's key field as text (empty when there is no current row).
+inline QString currentKey(const ListDataSet& ds, const char* field) { return ds.field(QLatin1String(field)).toString(); }
 
 }  // namespace tvx

@@ -1,15 +1,14 @@
 #pragma once
-// The one seam between operations and the user: messages, questions and modal dialogs.
-// Operations never create widgets; the program's implementation (src/app/WidgetSeam) opens
-// the real windows, tests use a scripted implementation that answers and records.
+// The seam between operations and the user: messages, questions, the log window and the dialogs
+// of start-up (settings, period). Operations never create widgets; the program's implementation
+// (src/app/WidgetSeam) opens the real windows, tests use a scripted implementation that answers
+// and records. Each subsystem declares the dialogs it needs in its own folder
+// (participants/ParticipantDialogs.h, ...).
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
-#include "catalogue/CatalogueValues.h"
-#include "orders/OrderValues.h"
-#include "participants/ParticipantValues.h"
 #include "util/Decimal.h"
 
 namespace tvx {
@@ -78,19 +77,6 @@ class Seam {
   virtual bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) = 0;
   // Returns the chosen PER_ID, 0 when cancelled.
   virtual int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) = 0;
-
-  // The editing dialogs of stores, distributors and price categories (mode 0 new, 1 edit).
-  virtual bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) = 0;
-  virtual bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) = 0;
-  virtual bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
-                                 const ParticipantLookups& lookups) = 0;
-
-  // The catalogue and order dialogs.
-  virtual bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) = 0;
-  virtual bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) = 0;
-  virtual bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) = 0;
-  // The lines of an order, edited in `lines`; true when the user saved.
-  virtual bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) = 0;
 
   // The log window with a list of lines; returns when it is closed.
   virtual void showLog(const QStringList& lines) = 0;

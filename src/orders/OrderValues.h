@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "ui/NumberLookups.h"
 #include "util/Decimal.h"
 
 namespace tvx {
@@ -26,11 +27,9 @@ struct OrderValues {
   bool operator==(const OrderValues&) const = default;
 };
 
-struct OrderLookups {
-  std::function<QString(const QString&)> normalizeId;
-  int idLength = 7;
-  std::function<QString(const QString&)> custName;
-  std::function<bool(const QString&)> custExists;
+// The order dialog's look-ups: the customer number's (normalizeId, idLength, custName,
+// custExists) and the lists it chooses from.
+struct OrderLookups : NumberLookups {
   std::function<QVector<QPair<QString, QString>>()> stores;       // (STORE_ID, name) in number order
   std::function<QVector<QPair<int, QString>>()> periods;          // (PER_ID, PER_NAME) in code order
   std::function<QVector<QPair<int, QString>>()> priceCategories;  // (PC_ID, PC_NAME) in id order

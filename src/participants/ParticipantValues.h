@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 
+#include "ui/NumberLookups.h"
 #include "util/Decimal.h"
 
 namespace tvx {
@@ -43,29 +44,12 @@ struct DistrValues {
   bool operator==(const DistrValues&) const = default;
 };
 
-struct PriceCategoryValues {
-  int id = 0;
-  QString name;
-  int currency = 643;
-  int type = 0;             // PC_TYPE, 0..2
-  bool operator==(const PriceCategoryValues&) const = default;
-};
 
-// Read-only look-ups and settings a participant dialog needs (all answer from the database
-// through the data module's reading calls).
-struct ParticipantLookups {
-  std::function<QString(const QString&)> normalizeId;   // NormalizeID
-  int idLength = 7;                                      // maximum length of number fields
-  std::function<QString(const QString&)> custName;      // CustGetName
-  std::function<bool(const QString&)> custExists;
-  std::function<bool(const QString&)> storeExists;
-  std::function<bool(const QString&)> distrExists;
-  QString noStoreMarker;  // ID_Length copies of ID_Lead_Char: refused as a new number
+// Read-only look-ups a participant dialog needs beyond the numbers (all answer from the database
+// through the reading calls).
+struct ParticipantLookups : NumberLookups {
   // Price categories (id, name) in id order; the store dialog fills its two lists from them.
   std::function<QVector<QPair<int, QString>>()> priceCategories;
-  // Currencies (id, name) in id order; the category dialog fills its list from them.
-  std::function<QVector<QPair<int, QString>>()> currencies;
-  std::function<bool(int)> priceCategoryExists;
 };
 
 }  // namespace tvx

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "app/pages/CustomersPage.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberEdit.h"
 #include "support/PageTestUtil.h"
 
 using namespace tvx;
@@ -56,17 +56,17 @@ const ButtonCase kButtons[] = {
 };
 
 TEST_F(CustomersPageTest, CustomersPageToolbarsCarryTheirHintsAndRegistrations) {
-  TCustomersPage& p = page<TCustomersPage>();
+  CustomersPage& p = page<CustomersPage>();
   expectButtons(p, kButtons);
   EXPECT_TRUE(child<QToolButton>(p, "crsbStoreShowAll")->isCheckable());
 
-  auto* store = child<TNumberEdit>(p, "cedStoreID");
-  auto* distr = child<TNumberEdit>(p, "cedDistrID");
+  auto* store = child<NumberEdit>(p, "cedStoreID");
+  auto* distr = child<NumberEdit>(p, "cedDistrID");
   EXPECT_EQ(store->tag(), 1);
   EXPECT_EQ(store->toolTip(), "Номер склада для поиска");
   EXPECT_EQ(distr->tag(), 2);
   EXPECT_EQ(distr->toolTip(), "Номер дистрибьютора для поиска");
-  EXPECT_EQ(services->numberFields, (QVector<TNumberEdit*>{store, distr}));
+  EXPECT_EQ(services->numberFields, (QVector<NumberEdit*>{store, distr}));
 
   ASSERT_EQ(services->storeNavs.size(), 1);
   expectNav(services->storeNavs[0], p, "crsbStore");
@@ -78,7 +78,7 @@ TEST_F(CustomersPageTest, CustomersPageToolbarsCarryTheirHintsAndRegistrations) 
 }
 
 TEST_F(CustomersPageTest, CustomersPageDetailsShowTheCurrentStoreAndDistributor) {
-  TCustomersPage& p = page<TCustomersPage>();
+  CustomersPage& p = page<CustomersPage>();
   // every detail field with the caption above it
   const QVector<QPair<const char*, const char*>> labels = {
       {"STORE_ID", "Номер:"},
@@ -146,11 +146,11 @@ TEST_F(CustomersPageTest, CustomersPageDetailsShowTheCurrentStoreAndDistributor)
   EXPECT_EQ(text("DISTR_STORE_ID"), sample::kMainStore);
 
   // moving the number lists brings the next store and distributor into the fields
-  TDataDM& d = *dm;
-  EXPECT_EQ(d.StoreNext(), sample::kLeninStore);
+  Office& d = *office;
+  EXPECT_EQ(d.participants.storeNext(), sample::kLeninStore);
   EXPECT_EQ(text("STORE_ID"), sample::kLeninStore);
   EXPECT_EQ(text("STORE_NAME"), "Склад на Ленина");
-  EXPECT_EQ(d.DistrNext(), sample::kPetrov);
+  EXPECT_EQ(d.participants.distrNext(), sample::kPetrov);
   EXPECT_EQ(text("DISTR_NAME"), "Петров Петр Петрович");
   EXPECT_EQ(text("DISTR_IS"), sample::kIvanova);
   EXPECT_EQ(text("DISTR_SEX"), "Мужчина");
@@ -159,8 +159,8 @@ TEST_F(CustomersPageTest, CustomersPageDetailsShowTheCurrentStoreAndDistributor)
 }
 
 TEST_F(CustomersPageTest, CustomersPageStoresGridColumnsAndTexts) {
-  TCustomersPage& p = page<TCustomersPage>();
-  TDataGrid* grid = child<TDataGrid>(p, "cdgeStores");
+  CustomersPage& p = page<CustomersPage>();
+  DataGrid* grid = child<DataGrid>(p, "cdgeStores");
   EXPECT_TRUE(grid->isHidden());
   struct Col {
     const char* title;
@@ -203,23 +203,23 @@ TEST_F(CustomersPageTest, CustomersPageStoresGridColumnsAndTexts) {
 }
 
 TEST_F(CustomersPageTest, CustomersPageShowAllTogglesBetweenDetailsAndGrid) {
-  TCustomersPage& p = page<TCustomersPage>();
+  CustomersPage& p = page<CustomersPage>();
   p.resize(768, 520);
   showActive(p);
-  TDataDM& d = *dm;
+  Office& d = *office;
   auto* toggle = child<QToolButton>(p, "crsbStoreShowAll");
-  TDataGrid* grid = child<TDataGrid>(p, "cdgeStores");
+  DataGrid* grid = child<DataGrid>(p, "cdgeStores");
   QWidget* details = child<QWidget>(p, "cpnlStoreDetails");
   QWidget* separator = child<QWidget>(p, "cbvlSeparator");
-  ASSERT_TRUE(d.OneStoreMode);
-  ASSERT_EQ(d.StoreNext(), sample::kLeninStore);
+  ASSERT_TRUE(d.participants.oneStoreMode());
+  ASSERT_EQ(d.participants.storeNext(), sample::kLeninStore);
   EXPECT_TRUE(details->isVisible());
   EXPECT_FALSE(grid->isVisible());
   EXPECT_TRUE(separator->isVisible());
 
   toggle->click();
   EXPECT_TRUE(toggle->isChecked());
-  EXPECT_FALSE(d.OneStoreMode);
+  EXPECT_FALSE(d.participants.oneStoreMode());
   EXPECT_TRUE(grid->isVisible());
   EXPECT_FALSE(details->isVisible());
   EXPECT_FALSE(separator->isVisible());
@@ -231,26 +231,26 @@ TEST_F(CustomersPageTest, CustomersPageShowAllTogglesBetweenDetailsAndGrid) {
 
   // choosing a row in the grid makes that store current
   grid->setCurrentIndex(grid->model()->index(2, 0));
-  EXPECT_EQ(d.CurrentStoreId(), sample::kSupplier);
+  EXPECT_EQ(d.participants.currentStoreId(), sample::kSupplier);
 
   toggle->click();
   EXPECT_FALSE(toggle->isChecked());
-  EXPECT_TRUE(d.OneStoreMode);
+  EXPECT_TRUE(d.participants.oneStoreMode());
   EXPECT_TRUE(details->isVisible());
   EXPECT_FALSE(grid->isVisible());
   EXPECT_TRUE(separator->isVisible());
-  EXPECT_EQ(d.ibqrStores.recordCount(), 1);
+  EXPECT_EQ(d.participants.storeList().recordCount(), 1);
   EXPECT_EQ(text("STORE_NAME"), "Поставщик продукции");
 }
 
 TEST_F(CustomersPageTest, CustomersPageRefreshAndFindButtons) {
-  TCustomersPage& p = page<TCustomersPage>();
-  TDataDM& d = *dm;
-  ASSERT_EQ(d.ibqrStoresID.recordCount(), 3);
+  CustomersPage& p = page<CustomersPage>();
+  Office& d = *office;
+  ASSERT_EQ(d.participants.storeNumberList().recordCount(), 3);
   addStore("0000005", "Склад на Мира");
   click(p, "crsbStoreUpdate");
   EXPECT_EQ(services->storesChangedCalls, 1);
-  EXPECT_EQ(d.ibqrStoresID.recordCount(), 4);  // the list was re-opened
+  EXPECT_EQ(d.participants.storeNumberList().recordCount(), 4);  // the list was re-opened
   EXPECT_EQ(text("STORE_NAME"), "Главный склад");  // at the store that was current
   EXPECT_EQ(services->distrNavUpdates, 0);
 
@@ -265,7 +265,7 @@ TEST_F(CustomersPageTest, CustomersPageRefreshAndFindButtons) {
 }
 
 TEST_F(CustomersPageTest, CustomersPageFieldsStretchWithTheWindow) {
-  TCustomersPage& p = page<TCustomersPage>();
+  CustomersPage& p = page<CustomersPage>();
   p.resize(768, 520);
   showActive(p);
   const char* names[] = {"STORE_NAME",     "STORE_ADDRESS",  "STORE_REMARK",        "DISTR_NAME",

@@ -10,7 +10,7 @@
 #include "app/pages/BonusesPage.h"
 #include "app/pages/OrdersPage.h"
 #include "app/pages/PayupsPage.h"
-#include "app/widgets/DataGrid.h"
+#include "ui/DataGrid.h"
 #include "support/PageTestUtil.h"
 #include "util/PeriodCodes.h"
 
@@ -33,11 +33,11 @@ class OrdersPagesTest : public PageTest {
 };
 
 TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TOrdersPage orders(services);
-  TPayupsPage payups(services);
-  TBonusesPage bonuses(services);
+  OrdersPage orders(services);
+  PayupsPage payups(services);
+  BonusesPage bonuses(services);
 
   struct Control {
     const QWidget* page;
@@ -108,11 +108,11 @@ TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) 
   EXPECT_EQ(captionTexts(orders), QStringList({"Покупатель", "Поставщик", "Заказы", "Детализация текущего заказа"}));
   EXPECT_EQ(captionTexts(payups), QStringList({"Выплаты"}));
   EXPECT_EQ(captionTexts(bonuses), QStringList({"Бонусы"}));
-  EXPECT_EQ(captionTexts(orders).size(), orders.findChildren<TCaptionBar*>().size());
+  EXPECT_EQ(captionTexts(orders).size(), orders.findChildren<CaptionBar*>().size());
 
   // number fields: their tags, registered with the window; the order keys only on the customer field
-  QVector<TNumberEdit*> fields = {child<TNumberEdit>(orders, "oedCustID"), child<TNumberEdit>(orders, "oedSenderID"),
-                                  child<TNumberEdit>(payups, "uedCustID"), child<TNumberEdit>(bonuses, "bedCustID")};
+  QVector<NumberEdit*> fields = {child<NumberEdit>(orders, "oedCustID"), child<NumberEdit>(orders, "oedSenderID"),
+                                  child<NumberEdit>(payups, "uedCustID"), child<NumberEdit>(bonuses, "bedCustID")};
   EXPECT_EQ(services.numberFields, fields);
   const int tags[] = {3, 4, 7, 8};
   for (int i = 0; i < 4; ++i) {
@@ -137,11 +137,11 @@ TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) 
 }
 
 TEST_F(OrdersPagesTest, QuickFindButtonsRunTheSearchOfTheirField) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TOrdersPage orders(services);
-  TPayupsPage payups(services);
-  TBonusesPage bonuses(services);
+  OrdersPage orders(services);
+  PayupsPage payups(services);
+  BonusesPage bonuses(services);
   struct Case {
     const QWidget* page;
     const char* button;
@@ -152,7 +152,7 @@ TEST_F(OrdersPagesTest, QuickFindButtonsRunTheSearchOfTheirField) {
        {Case{&orders, "orsbCustFind", "oedCustID", 3}, Case{&orders, "orsbSenderFind", "oedSenderID", 4},
         Case{&payups, "ursbCustFind", "uedCustID", 7}, Case{&bonuses, "brsbCustFind", "bedCustID", 8}}) {
     SCOPED_TRACE(c.button);
-    QSignalSpy searched(child<TNumberEdit>(*c.page, c.field), &TNumberEdit::searchRequested);
+    QSignalSpy searched(child<NumberEdit>(*c.page, c.field), &NumberEdit::searchRequested);
     click(*c.page, c.button);
     ASSERT_EQ(searched.count(), 1);
     EXPECT_EQ(searched.at(0).at(0).toInt(), c.tag);
@@ -160,11 +160,11 @@ TEST_F(OrdersPagesTest, QuickFindButtonsRunTheSearchOfTheirField) {
 }
 
 TEST_F(OrdersPagesTest, GridsShowTheirColumnsInOrderAndHighlightWholeRows) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TOrdersPage orders(services);
-  TPayupsPage payups(services);
-  TBonusesPage bonuses(services);
+  OrdersPage orders(services);
+  PayupsPage payups(services);
+  BonusesPage bonuses(services);
   struct Grid {
     const QWidget* page;
     const char* name;
@@ -196,21 +196,21 @@ TEST_F(OrdersPagesTest, GridsShowTheirColumnsInOrderAndHighlightWholeRows) {
   };
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.name);
-    const auto* grid = child<TDataGrid>(*g.page, g.name);
+    const auto* grid = child<DataGrid>(*g.page, g.name);
     EXPECT_EQ(titles(grid->model()), g.titles);
     EXPECT_EQ(widths(grid), g.widths);
     EXPECT_TRUE(grid->wholeRowSelect());
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   }
   // every column is bound to a field the list really has
-  d.CurPage = 20;
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
-  d.PayupRefresh();
-  d.BonusRefresh();
-  for (const auto& [grid, list] : {std::pair{orders.ordersGrid(), &d.ibqrOrders},
-                                   {orders.itemsGrid(), &d.ibqrItems},
-                                   {payups.payupsGrid(), &d.ibqrPayups},
-                                   {bonuses.bonusesGrid(), &d.ibqrBonuses}}) {
+  d.core.curPage = 20;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
+  d.money.payupRefresh();
+  d.bonuses.bonusRefresh();
+  for (const auto& [grid, list] : {std::pair{orders.ordersGrid(), &d.orders.orderList()},
+                                   {orders.itemsGrid(), &d.orders.itemList()},
+                                   {payups.payupsGrid(), &d.money.payupList()},
+                                   {bonuses.bonusesGrid(), &d.bonuses.bonusList()}}) {
     ASSERT_TRUE(list->isOpen());
     for (const ColumnDef& c : static_cast<const ListModel*>(grid->model())->columns())
       EXPECT_GE(list->fieldIndex(c.field), 0) << c.field.toStdString();
@@ -218,25 +218,25 @@ TEST_F(OrdersPagesTest, GridsShowTheirColumnsInOrderAndHighlightWholeRows) {
 }
 
 TEST_F(OrdersPagesTest, OrdersOfTheCurrentCustomerAndTheLinesOfTheCurrentOrder) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TOrdersPage page(services);
-  d.CurPage = 20;
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
+  OrdersPage page(services);
+  d.core.curPage = 20;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
   QApplication::processEvents();
 
   EXPECT_EQ(edit(page, "CUST_ID")->text(), sample::kIvanova);
   EXPECT_EQ(edit(page, "CUST_NAME")->text(), "Иванова Мария Петровна");
 
-  TDataGrid* orders = page.ordersGrid();
-  TDataGrid* items = page.itemsGrid();
+  DataGrid* orders = page.ordersGrid();
+  DataGrid* items = page.itemsGrid();
   ASSERT_EQ(orders->model()->rowCount(), 2);
   // by date: the coefficient order of yesterday, then today's plain one, which is current
   EXPECT_EQ(cell(orders, 0, "ORDER_ID"), QString::number(sample::kOrderK115));
   EXPECT_EQ(cell(orders, 0, "ORDER_SENDER_ID"), sample::kMainStore);
   EXPECT_EQ(cell(orders, 0, "ORDER_SENDER_NAME"), "Главный склад");
   EXPECT_EQ(cell(orders, 0, "ORDER_DATE"), QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"));
-  EXPECT_EQ(cell(orders, 0, "ORDER_PERIOD_NAME"), periods::longName(d.CurPeriod));
+  EXPECT_EQ(cell(orders, 0, "ORDER_PERIOD_NAME"), periods::longName(d.core.curPeriod));
   EXPECT_EQ(cell(orders, 0, "ORDER_SUM_SCORES"), "26.00");
   EXPECT_EQ(cell(orders, 0, "ORDER_CALC_PRICES"), "288.00");  // 2 x 115 + 58 after the coefficient 1.15
   EXPECT_EQ(cell(orders, 0, "ORDER_PC"), "Продажная");
@@ -261,7 +261,7 @@ TEST_F(OrdersPagesTest, OrdersOfTheCurrentCustomerAndTheLinesOfTheCurrentOrder) 
 
   // choosing the other order in the grid shows its corrected lines
   orders->setCurrentIndex(orders->model()->index(0, 2));
-  EXPECT_EQ(d.ibqrOrders.field("ORDER_ID").toInt(), sample::kOrderK115);
+  EXPECT_EQ(d.orders.orderList().field("ORDER_ID").toInt(), sample::kOrderK115);
   ASSERT_EQ(items->model()->rowCount(), 2);
   EXPECT_EQ(cell(items, 0, "ITEM_PRICE"), "115.00");
   EXPECT_EQ(cell(items, 0, "ITEM_PRICE_SUM"), "230.00");
@@ -280,7 +280,7 @@ TEST_F(OrdersPagesTest, OrdersOfTheCurrentCustomerAndTheLinesOfTheCurrentOrder) 
                               "ORDER_PC, ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, "
                               "ORDER_SUM_PRICES, ORDER_TYPE, ORDER_SESSION_ID) values (50, '0000100', '0000002', "
                               "current_date + 1, %1, 2, 0, 0, 1, 0, 0, 0, 0)")
-                          .arg(d.CurPeriod)});
+                          .arg(d.core.curPeriod)});
   click(page, "orsbOrderUpdate");
   QApplication::processEvents();
   ASSERT_EQ(orders->model()->rowCount(), 3);
@@ -290,14 +290,14 @@ TEST_F(OrdersPagesTest, OrdersOfTheCurrentCustomerAndTheLinesOfTheCurrentOrder) 
 }
 
 TEST_F(OrdersPagesTest, PayupsOfTheCurrentCustomer) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TPayupsPage page(services);
-  d.CurPage = 40;
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
+  PayupsPage page(services);
+  d.core.curPage = 40;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
   QApplication::processEvents();
   EXPECT_EQ(edit(page, "CUST_NAME")->text(), "Иванова Мария Петровна");
-  TDataGrid* grid = page.payupsGrid();
+  DataGrid* grid = page.payupsGrid();
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(cell(grid, 0, "PU_ID"), "1");
   EXPECT_EQ(cell(grid, 0, "PU_SUM"), "100.00");
@@ -315,18 +315,18 @@ TEST_F(OrdersPagesTest, PayupsOfTheCurrentCustomer) {
   EXPECT_EQ(grid->currentRow(), 1);
   EXPECT_EQ(cell(grid, 1, "PU_SUM_ON_HAND"), "17.40");
 
-  ASSERT_TRUE(d.CustSelected(sample::kPetrov));  // the list follows the customer
+  ASSERT_TRUE(d.participants.custSelected(sample::kPetrov));  // the list follows the customer
   EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
 TEST_F(OrdersPagesTest, ShowAllSwitchesBetweenThePeriodAndTheCurrentCustomer) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TBonusesPage page(services);
-  d.CurPage = 50;
-  ASSERT_TRUE(d.CustSelected(sample::kPetrov));
+  BonusesPage page(services);
+  d.core.curPage = 50;
+  ASSERT_TRUE(d.participants.custSelected(sample::kPetrov));
   QToolButton* showAll = page.showAllButton();
-  TDataGrid* grid = page.bonusesGrid();
+  DataGrid* grid = page.bonusesGrid();
   ASSERT_TRUE(showAll->isCheckable());
   EXPECT_TRUE(showAll->isChecked());  // all bonuses of the period at start
   ASSERT_EQ(grid->model()->rowCount(), 2);
@@ -336,41 +336,41 @@ TEST_F(OrdersPagesTest, ShowAllSwitchesBetweenThePeriodAndTheCurrentCustomer) {
   EXPECT_EQ(cell(grid, 0, "BNS_TYPE_CB"), "Удержать");
   EXPECT_EQ(cell(grid, 0, "BNS_AMOUNT_CB"), "50.00");
   EXPECT_EQ(cell(grid, 0, "BNS_BONUS_ON_HAND"), "250.00");
-  EXPECT_EQ(cell(grid, 0, "BNS_PERIOD_NAME"), periods::longName(d.CurPeriod));
+  EXPECT_EQ(cell(grid, 0, "BNS_PERIOD_NAME"), periods::longName(d.core.curPeriod));
   EXPECT_EQ(cell(grid, 1, "BNS_STORE_NAME"), "Главный склад");
 
   showAll->click();  // up: only the current customer's bonuses
-  EXPECT_FALSE(d.BonusShowAll);
+  EXPECT_FALSE(d.bonuses.bonusShowAll);
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(cell(grid, 0, "BNS_DISTR_NAME"), "Петров Петр Петрович");
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));  // and they follow the customer
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));  // and they follow the customer
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(cell(grid, 0, "BNS_DISTR_ID"), sample::kIvanova);
 
   page.setShowAll(true);  // as after a distribution: down again, the whole period
   EXPECT_TRUE(showAll->isChecked());
-  EXPECT_TRUE(d.BonusShowAll);
+  EXPECT_TRUE(d.bonuses.bonusShowAll);
   EXPECT_EQ(grid->model()->rowCount(), 2);
 
   execSql(db.path(), {QString("insert into BONUSES (BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME, "
                               "BNS_BONUS, BNS_TYPE_CB, BNS_AMOUNT_CB, BNS_BONUS_ON_HAND, BNS_STORE_ID) values "
                               "(%1, '0000555', 'SIDOROV', 'SIDOROV', 10.00, 0, 1, 10.00, '0000002')")
-                          .arg(d.CurPeriod)});
+                          .arg(d.core.curPeriod)});
   click(page, "brsbBonusUpdate");
   EXPECT_EQ(grid->model()->rowCount(), 3);
 
   // a page built while the switch is off shows it up
-  d.BonusShowAll = false;
-  TBonusesPage other(services);
+  d.bonuses.bonusShowAll = false;
+  BonusesPage other(services);
   EXPECT_FALSE(other.showAllButton()->isChecked());
 }
 
 TEST_F(OrdersPagesTest, NamesAndSupplierSelectorGrowWithTheWindow) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   TestPageServices services(d);
-  TOrdersPage orders(services);
-  TPayupsPage payups(services);
-  TBonusesPage bonuses(services);
+  OrdersPage orders(services);
+  PayupsPage payups(services);
+  BonusesPage bonuses(services);
   for (QWidget* page :
        {static_cast<QWidget*>(&orders), static_cast<QWidget*>(&payups), static_cast<QWidget*>(&bonuses)}) {
     page->resize(768, 520);
@@ -380,7 +380,7 @@ TEST_F(OrdersPagesTest, NamesAndSupplierSelectorGrowWithTheWindow) {
   auto width = [](const QWidget& page, const char* name) { return child<QWidget>(page, name)->width(); };
   const int orderName = width(orders, "CUST_NAME"), sender = width(orders, "ocbxSenderName");
   const int payupName = width(payups, "CUST_NAME"), bonusName = width(bonuses, "CUST_NAME");
-  const int orderId = width(orders, "CUST_ID"), barWidth = orders.findChildren<TCaptionBar*>().first()->width();
+  const int orderId = width(orders, "CUST_ID"), barWidth = orders.findChildren<CaptionBar*>().first()->width();
   EXPECT_GT(orderName, 200);
   EXPECT_EQ(bonusName, payupName);
 
@@ -394,9 +394,9 @@ TEST_F(OrdersPagesTest, NamesAndSupplierSelectorGrowWithTheWindow) {
   EXPECT_EQ(width(bonuses, "CUST_NAME") - bonusName, 300);
   EXPECT_EQ(width(orders, "CUST_ID"), orderId);
   // the caption bars span the page alike
-  const auto bars = orders.findChildren<TCaptionBar*>();
+  const auto bars = orders.findChildren<CaptionBar*>();
   EXPECT_EQ(bars.first()->width() - barWidth, 300);
-  for (const TCaptionBar* b : bars) EXPECT_EQ(b->width(), bars.first()->width()) << b->text().toStdString();
+  for (const CaptionBar* b : bars) EXPECT_EQ(b->width(), bars.first()->width()) << b->text().toStdString();
 }
 
 }  // namespace

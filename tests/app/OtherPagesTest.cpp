@@ -14,8 +14,8 @@
 #include "app/pages/PriceListPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
-#include "app/widgets/Buttons.h"
-#include "app/widgets/DataGrid.h"
+#include "ui/Buttons.h"
+#include "ui/DataGrid.h"
 #include "support/PageTestUtil.h"
 #include "util/PeriodCodes.h"
 
@@ -39,9 +39,9 @@ QStringList captionBars(const QWidget& p) {
 // ------------------------------------------------------------------ "Финансы"
 
 TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
-  auto& p = page<TFinancesPage>();
+  auto& p = page<FinancesPage>();
   EXPECT_EQ(captionBars(p), (QStringList{"Движение финансов", "Получатель платежа", "Склад"}));
-  EXPECT_EQ(child<TCaptionBar>(p, "fcbGrantee")->toolTip(), "Склад получатель (финансовая сверка со складом)");
+  EXPECT_EQ(child<CaptionBar>(p, "fcbGrantee")->toolTip(), "Склад получатель (финансовая сверка со складом)");
   EXPECT_EQ(edit(p, "STORE_ID")->toolTip(), "Номер текущего склада");
   EXPECT_EQ(edit(p, "STORE_NAME")->toolTip(), "Название текущего склада");
   EXPECT_TRUE(edit(p, "STORE_ID")->isReadOnly());
@@ -62,13 +62,13 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
                        {"frsbFinPrint", "Печатать приходный кассовый ордер", false},
                    });
 
-  auto* store = child<TNumberEdit>(p, "fedStoreID");
-  auto* grantee = child<TNumberEdit>(p, "fedGranteeID");
+  auto* store = child<NumberEdit>(p, "fedStoreID");
+  auto* grantee = child<NumberEdit>(p, "fedGranteeID");
   EXPECT_EQ(store->tag(), 5);
   EXPECT_EQ(store->toolTip(), "Номер склада для поиска");
   EXPECT_EQ(grantee->tag(), 6);
   EXPECT_EQ(grantee->toolTip(), "Номер получателя для поиска");
-  EXPECT_EQ(services->numberFields, (QVector<TNumberEdit*>{store, grantee}));
+  EXPECT_EQ(services->numberFields, (QVector<NumberEdit*>{store, grantee}));
 
   auto* periods = child<QComboBox>(p, "fcbxPeriods");
   auto* granteeName = child<QComboBox>(p, "fedGranteeName");
@@ -90,9 +90,9 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
 }
 
 TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {
-  auto& p = page<TFinancesPage>();
-  TDataDM& d = *dm;
-  auto* grid = child<TDataGrid>(p, "fdgeFinances");
+  auto& p = page<FinancesPage>();
+  Office& d = *office;
+  auto* grid = child<DataGrid>(p, "fdgeFinances");
   EXPECT_TRUE(grid->wholeRowSelect());
   const QAbstractItemModel* m = grid->model();
   EXPECT_EQ(titles(m), (QStringList{"№ записи", "Номер >", "Получатель платежа", "Дата", "Период", "Тип платежа",
@@ -101,13 +101,13 @@ TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {
   EXPECT_EQ(widths(grid), (QVector<int>{70, 70, 200, 70, 105, 200, 200, 120, 200, 500, 75, 75, 75, 75, 50, 50}));
   EXPECT_EQ(m->rowCount(), 0);  // the main store has no movements
 
-  d.CurPage = 30;
-  ASSERT_TRUE(d.StoreSelected(sample::kLeninStore));
+  d.core.curPage = 30;
+  ASSERT_TRUE(d.participants.storeSelected(sample::kLeninStore));
   EXPECT_EQ(edit(p, "STORE_ID")->text(), sample::kLeninStore);
   EXPECT_EQ(edit(p, "STORE_NAME")->text(), "Склад на Ленина");
   ASSERT_EQ(m->rowCount(), 2);
   const QString today = QDate::currentDate().toString("dd.MM.yyyy");
-  const QString period = d.PeriodName(periods::codeOf(QDate::currentDate()));
+  const QString period = d.core.periodName(periods::codeOf(QDate::currentDate()));
   ASSERT_FALSE(period.isEmpty());
   const QStringList first = {"1",      sample::kMainStore, "Главный склад", today, period, "Оплачено", "Российский рубль",
                              money("1500.50"), "Поступление/выплата из кассы", "Оплата"};
@@ -129,7 +129,7 @@ TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {
 }
 
 TEST_F(OtherPagesTest, FinancesPageStoreNameAndGranteeSelectorStretch) {
-  auto& p = page<TFinancesPage>();
+  auto& p = page<FinancesPage>();
   p.resize(768, 520);
   showActive(p);
   const char* names[] = {"STORE_NAME", "fedGranteeName", "STORE_ID", "fedStoreID", "fedGranteeID", "fcbxPeriods"};
@@ -149,7 +149,7 @@ const QStringList kFixedGoodsTitles = {"Артикул", "Наименовани
                                        "Тип", "Цвет шрифта", "Цвет фона", "Отчетность"};
 
 TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
-  auto& p = page<TPriceListPage>();
+  auto& p = page<PriceListPage>();
   EXPECT_EQ(captionBars(p), (QStringList{"Категории цен", "Прайс-лист", "Серии"}));
   expectButtons(p, {
                        {"prsbSerieUpdate", "Обновить список серий", true},
@@ -168,7 +168,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                        {"prsbPCDelete", "Удалить текущую категорию цен", true},
                    });
 
-  auto* series = child<TDataGrid>(p, "pdgeSeries");
+  auto* series = child<DataGrid>(p, "pdgeSeries");
   const QAbstractItemModel* sm = series->model();
   EXPECT_EQ(titles(sm), (QStringList{"№ серии", "Название", "Тип отчетности", "Статус", "Цвет шрифта", "Цвет фона",
                                      "Примечание"}));
@@ -180,7 +180,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
   EXPECT_EQ(cell(sm, 1, 3), "Литература");
   EXPECT_EQ(cell(sm, 1, 4), "");
 
-  auto* pc = child<TDataGrid>(p, "pdgePC");
+  auto* pc = child<DataGrid>(p, "pdgePC");
   const QAbstractItemModel* pm = pc->model();
   EXPECT_EQ(titles(pm), (QStringList{"№ категории", "Название", "Валюта", "Статус"}));
   EXPECT_EQ(widths(pc), (QVector<int>{120, 500, 200, 200}));
@@ -189,7 +189,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
             (QStringList{"2", "Продажная", "Российский рубль", "Обычная"}));
 
   // none of these grids highlights the whole row
-  for (const char* g : {"pdgeSeries", "pdgeGoods", "pdgePC"}) EXPECT_FALSE(child<TDataGrid>(p, g)->wholeRowSelect()) << g;
+  for (const char* g : {"pdgeSeries", "pdgeGoods", "pdgePC"}) EXPECT_FALSE(child<DataGrid>(p, g)->wholeRowSelect()) << g;
 
   execSql(db.path(), {"insert into SERIES (SERIE_ID, SERIE_NAME, SERIE_REPORT_TYPE, SERIE_TYPE) values (3, 'Наборы', 0, 1)"});
   click(p, "prsbSerieUpdate");
@@ -199,8 +199,8 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
 }
 
 TEST_F(OtherPagesTest, PriceListGoodsGridHasAPriceColumnPerCategory) {
-  auto& p = page<TPriceListPage>();
-  auto* grid = child<TDataGrid>(p, "pdgeGoods");
+  auto& p = page<PriceListPage>();
+  auto* grid = child<DataGrid>(p, "pdgeGoods");
   const QAbstractItemModel* m = grid->model();
   EXPECT_EQ(titles(m), (QStringList{"Артикул", "Наименование", "Баллы", "Закупочная", "Продажная", "Розничная",
                                     "№ серии", "Название серии", "Тип", "Цвет шрифта", "Цвет фона", "Отчетность"}));
@@ -223,11 +223,11 @@ TEST_F(OtherPagesTest, PriceListGoodsGridHasAPriceColumnPerCategory) {
 }
 
 TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
-  auto& p = page<TPriceListPage>();
-  TDataDM& d = *dm;
-  auto* grid = child<TDataGrid>(p, "pdgeGoods");
+  auto& p = page<PriceListPage>();
+  Office& d = *office;
+  auto* grid = child<DataGrid>(p, "pdgeGoods");
   const QAbstractItemModel* m = grid->model();
-  ASSERT_TRUE(d.ibqrPC.locate("PC_ID", 2));
+  ASSERT_TRUE(d.catalogue.priceCategoryList().locate("PC_ID", 2));
 
   // a category numbered between the others takes its place in number order
   execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (5, 'Оптовая', 643, 0)",
@@ -239,7 +239,7 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
   EXPECT_EQ(cell(m, 1, 6), money("0.00"));
   EXPECT_EQ(cell(m, 0, 7), "1");  // the series number moved on
   EXPECT_EQ(grid->columnWidth(7), 70);
-  EXPECT_EQ(d.ibqrPC.field("PC_ID").toInt(), 2);  // still on the category that was current
+  EXPECT_EQ(d.catalogue.priceCategoryList().field("PC_ID").toInt(), 2);  // still on the category that was current
 
   execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Дилерская', 643, 0)"});
   click(p, "prsbGoodUpdate");
@@ -248,7 +248,7 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
 
   // a category renamed elsewhere shows its new title after an update
   execSql(db.path(), {"update PRICES_CATEGORIES set PC_NAME = 'Базовая' where PC_ID = 1"});
-  d.PriceCategoryRefresh();  // the data module announces the change; the page follows on its own
+  d.catalogue.priceCategoryRefresh();  // the data module announces the change; the page follows on its own
   EXPECT_EQ(titles(m)[3], "Базовая");
 
   // without categories only the fixed columns are left
@@ -260,9 +260,9 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
 }
 
 TEST_F(OtherPagesTest, PriceListRowsTakeTheirSeriesColours) {
-  auto& p = page<TPriceListPage>();
-  const QAbstractItemModel* series = child<TDataGrid>(p, "pdgeSeries")->model();
-  const QAbstractItemModel* goods = child<TDataGrid>(p, "pdgeGoods")->model();
+  auto& p = page<PriceListPage>();
+  const QAbstractItemModel* series = child<DataGrid>(p, "pdgeSeries")->model();
+  const QAbstractItemModel* goods = child<DataGrid>(p, "pdgeGoods")->model();
   auto fg = [](const QAbstractItemModel* m, int row, int column) {
     return m->index(row, column).data(Qt::ForegroundRole).value<QColor>();
   };
@@ -310,7 +310,7 @@ void expectBigButtons(const QWidget& p, std::initializer_list<BigButtonCase> cas
 }
 
 TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
-  auto& p = page<TReportsPage>();
+  auto& p = page<ReportsPage>();
   expectBigButtons(
       p, {
              {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false, false},
@@ -332,7 +332,7 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
 }
 
 TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
-  auto& p = page<TSettingsPage>();
+  auto& p = page<SettingsPage>();
   expectBigButtons(p, {
                           {"srsbChangeMainSettings", "Основные настройки", "Изменить основные настройки программы", true,
                            false},
@@ -355,8 +355,8 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
   EXPECT_EQ(seam.settingsModes, (std::vector<int>{1}));
   EXPECT_EQ(seam.mainSettingsModes.size(), 1u);
 
-  TDataDM& d = *dm;
-  const int last = d.GetLastPeriod();
+  Office& d = *office;
+  const int last = d.core.getLastPeriod();
   seam.messages.clear();
   seam.answers = {mrYes};
   click(p, "srsbPeriodAddYear");
@@ -365,7 +365,7 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
   EXPECT_EQ(seam.messages[1].text, "Один год успешно добавлен в таблицу \"Периоды\"!");
   int expected = last;
   for (int i = 0; i < 12; ++i) expected = periods::nextCode(expected);
-  EXPECT_EQ(d.GetLastPeriod(), expected);
+  EXPECT_EQ(d.core.getLastPeriod(), expected);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "data/ListModel.h"
-#include "support/DmFixture.h"
+#include "support/OfficeFixture.h"
 #include "support/SampleData.h"
 #include "util/PeriodCodes.h"
 
@@ -14,14 +14,14 @@ using namespace tvx::test;
 
 namespace {
 
-class ListsTest : public ::testing::Test, public DmFixture {
+class ListsTest : public ::testing::Test, public OfficeFixture {
  protected:
-  TDataDM& office() { return officeDm(); }
+  Office& connectedSample() { return sampleOffice(); }
 };
 
 TEST_F(ListsTest, DataSetMovesLocatesAndKeepsItsRowOnReopen) {
-  TDataDM& d = office();
-  ListDataSet& ds = d.ibqrCustsID;
+  Office& d = connectedSample();
+  ListDataSet& ds = d.participants.custNumberList();
   ASSERT_EQ(ds.recordCount(), 5);
   ASSERT_TRUE(ds.first());
   EXPECT_TRUE(ds.bof());
@@ -52,9 +52,9 @@ TEST_F(ListsTest, LargeListsAreFetchedAsNeeded) {
                    .arg(5000000 + i);
   execSql(db.path(), inserts);
   writeSettingsIni();
-  TDataDM& d = makeDm();
-  ASSERT_TRUE(d.Connect());
-  ListDataSet& ds = d.ibqrCustsID;
+  Office& d = makeOffice();
+  ASSERT_TRUE(d.core.connect());
+  ListDataSet& ds = d.participants.custNumberList();
   EXPECT_LT(ds.fetchedCount(), 655);
   EXPECT_FALSE(ds.allFetched());
   // a model over the list announces the rows it fetches later
@@ -70,29 +70,29 @@ TEST_F(ListsTest, LargeListsAreFetchedAsNeeded) {
 }
 
 TEST_F(ListsTest, ComputedColumnsComeWithTheRows) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   // customer names, with the look-up's text for a number without details
   execSql(db.path(), {"insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000500', '', '', 1000)"});
-  d.CustRefresh();
-  ASSERT_TRUE(d.CustLocate(sample::kIvanova));
-  EXPECT_EQ(d.ibqrCustsID.field("CUST_NAME").toString(), "Иванова Мария Петровна");
-  ASSERT_TRUE(d.CustLocate("0000500"));
-  EXPECT_EQ(d.ibqrCustsID.field("CUST_NAME").toString(), "Данные отсутствуют");
+  d.participants.custRefresh();
+  ASSERT_TRUE(d.participants.custLocate(sample::kIvanova));
+  EXPECT_EQ(d.participants.custNumberList().field("CUST_NAME").toString(), "Иванова Мария Петровна");
+  ASSERT_TRUE(d.participants.custLocate("0000500"));
+  EXPECT_EQ(d.participants.custNumberList().field("CUST_NAME").toString(), "Данные отсутствуют");
 
   // orders of Ivanova in the current period, the newest current
-  d.CurPage = 20;
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
-  ListDataSet& o = d.ibqrOrders;
+  d.core.curPage = 20;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
+  ListDataSet& o = d.orders.orderList();
   ASSERT_EQ(o.recordCount(), 2);
   EXPECT_EQ(o.field("ORDER_ID").toInt(), sample::kOrderPlain);
   EXPECT_EQ(o.field("ORDER_SENDER_NAME").toString(), "Главный склад");
   EXPECT_EQ(o.field("ORDER_CUST_NAME").toString(), "Иванова Мария Петровна");
-  EXPECT_EQ(o.field("ORDER_PERIOD_NAME").toString(), periods::longName(d.CurPeriod));
+  EXPECT_EQ(o.field("ORDER_PERIOD_NAME").toString(), periods::longName(d.core.curPeriod));
   EXPECT_EQ(o.field("ORDER_CALC_PRICES").toDecimal(), Decimal::fromUnits(24998, 2));
   // coefficient 1.15: 99.99 x 1.15 = 114.9885 -> 115, 50.00 x 1.15 = 57.50 -> 58 (an exact half)
   ASSERT_TRUE(o.locate("ORDER_ID", sample::kOrderK115));
   EXPECT_EQ(o.field("ORDER_CALC_PRICES").toDecimal(), Decimal::fromUnits(28800, 2));
-  ListDataSet& items = d.ibqrItems;
+  ListDataSet& items = d.orders.itemList();
   ASSERT_EQ(items.recordCount(), 2);
   EXPECT_DOUBLE_EQ(items.value(0, "ITEM_PRICE").toDouble(), 115.0);
   EXPECT_DOUBLE_EQ(items.value(0, "ITEM_PRICE_SUM").toDouble(), 230.0);
@@ -102,18 +102,18 @@ TEST_F(ListsTest, ComputedColumnsComeWithTheRows) {
 
   // the order without correction: prices to the kopeck
   ASSERT_TRUE(o.locate("ORDER_ID", sample::kOrderPlain));
-  EXPECT_DOUBLE_EQ(d.ibqrItems.value(0, "ITEM_PRICE").toDouble(), 99.99);
+  EXPECT_DOUBLE_EQ(d.orders.itemList().value(0, "ITEM_PRICE").toDouble(), 99.99);
 }
 
 TEST_F(ListsTest, OrderSumForEveryCorrectionType) {
-  TDataDM& d = office();
-  d.CurPage = 20;
+  Office& d = connectedSample();
+  d.core.curPage = 20;
   auto sumAfter = [&](int type, const char* amount) {
     execSql(db.path(), {QString("update ORDERS set ORDER_TYPE_CP = %1, ORDER_AMOUNT_CP = %2 where ORDER_ID = 2").arg(type).arg(amount)});
-    d.OrdersRefresh(2);
-    return d.ibqrOrders.field("ORDER_CALC_PRICES").toDecimal();
+    d.orders.ordersRefresh(2);
+    return d.orders.orderList().field("ORDER_CALC_PRICES").toDecimal();
   };
-  d.CustSelected(sample::kIvanova);
+  d.participants.custSelected(sample::kIvanova);
   EXPECT_EQ(sumAfter(0, "0"), Decimal::fromUnits(24998, 2));
   EXPECT_EQ(sumAfter(2, "20.50"), Decimal::fromUnits(22948, 2));
   EXPECT_EQ(sumAfter(3, "20.50"), Decimal::fromUnits(27048, 2));
@@ -123,85 +123,85 @@ TEST_F(ListsTest, OrderSumForEveryCorrectionType) {
 }
 
 TEST_F(ListsTest, StoreDetailsFollowTheStoreListInBothModes) {
-  TDataDM& d = office();
-  EXPECT_TRUE(d.OneStoreMode);
-  EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
-  EXPECT_EQ(d.ibqrStores.recordCount(), 1);
-  EXPECT_EQ(d.StoreNext(), sample::kLeninStore);
-  EXPECT_EQ(d.ibqrStores.field("STORE_NAME").toString(), "Склад на Ленина");
-  EXPECT_EQ(d.ibqrStores.field("STORE_TYPE").toInt(), 3);
+  Office& d = connectedSample();
+  EXPECT_TRUE(d.participants.oneStoreMode());
+  EXPECT_EQ(d.participants.currentStoreId(), sample::kMainStore);
+  EXPECT_EQ(d.participants.storeList().recordCount(), 1);
+  EXPECT_EQ(d.participants.storeNext(), sample::kLeninStore);
+  EXPECT_EQ(d.participants.storeList().field("STORE_NAME").toString(), "Склад на Ленина");
+  EXPECT_EQ(d.participants.storeList().field("STORE_TYPE").toInt(), 3);
 
-  d.SetOneStoreMode(false);  // the grid shows all stores; the current one stays current
-  EXPECT_EQ(d.ibqrStores.recordCount(), 3);
-  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kLeninStore);
-  EXPECT_EQ(d.StoreLast(), sample::kSupplier);
-  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kSupplier);
+  d.participants.setOneStoreMode(false);  // the grid shows all stores; the current one stays current
+  EXPECT_EQ(d.participants.storeList().recordCount(), 3);
+  EXPECT_EQ(d.participants.storeList().field("STORE_ID").toString(), sample::kLeninStore);
+  EXPECT_EQ(d.participants.storeLast(), sample::kSupplier);
+  EXPECT_EQ(d.participants.storeList().field("STORE_ID").toString(), sample::kSupplier);
   // moving in the grid moves the number list
-  d.ibqrStores.setCurrent(0);
-  EXPECT_EQ(d.CurrentStoreId(), sample::kMainStore);
-  EXPECT_EQ(d.StorePrior(), "");  // at the first store: nothing moves
-  d.SetOneStoreMode(true);
-  EXPECT_EQ(d.ibqrStores.recordCount(), 1);
-  EXPECT_EQ(d.ibqrStores.field("STORE_ID").toString(), sample::kMainStore);
+  d.participants.storeList().setCurrent(0);
+  EXPECT_EQ(d.participants.currentStoreId(), sample::kMainStore);
+  EXPECT_EQ(d.participants.storePrior(), "");  // at the first store: nothing moves
+  d.participants.setOneStoreMode(true);
+  EXPECT_EQ(d.participants.storeList().recordCount(), 1);
+  EXPECT_EQ(d.participants.storeList().field("STORE_ID").toString(), sample::kMainStore);
 }
 
 TEST_F(ListsTest, PagesFollowTheCurrentCustomerAndStore) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   // finances follow the store on the finances page only
-  d.CurPage = 30;
-  ASSERT_TRUE(d.StoreSelected(sample::kLeninStore));
-  EXPECT_EQ(d.ibqrFinances.recordCount(), 2);
-  EXPECT_EQ(d.ibqrFinances.field("FIN_ID").toInt(), 2);  // the last record
-  EXPECT_EQ(d.ibqrFinances.field("FIN_GRANTEE_NAME").toString(), "Главный склад");
-  d.CurPage = 10;
-  ASSERT_TRUE(d.StoreSelected(sample::kMainStore));
-  EXPECT_EQ(d.ibqrFinances.recordCount(), 2);  // not followed from another page
+  d.core.curPage = 30;
+  ASSERT_TRUE(d.participants.storeSelected(sample::kLeninStore));
+  EXPECT_EQ(d.money.financeList().recordCount(), 2);
+  EXPECT_EQ(d.money.financeList().field("FIN_ID").toInt(), 2);  // the last record
+  EXPECT_EQ(d.money.financeList().field("FIN_GRANTEE_NAME").toString(), "Главный склад");
+  d.core.curPage = 10;
+  ASSERT_TRUE(d.participants.storeSelected(sample::kMainStore));
+  EXPECT_EQ(d.money.financeList().recordCount(), 2);  // not followed from another page
 
   // payups on their page
-  d.CurPage = 40;
-  ASSERT_TRUE(d.CustSelected(sample::kIvanova));
-  EXPECT_EQ(d.ibqrPayups.recordCount(), 1);
-  d.CustNext();
-  EXPECT_EQ(d.ibqrPayups.recordCount(), 0);
+  d.core.curPage = 40;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
+  EXPECT_EQ(d.money.payupList().recordCount(), 1);
+  d.participants.custNext();
+  EXPECT_EQ(d.money.payupList().recordCount(), 0);
 
   // bonuses: the whole period at first, then the current customer's
-  d.CurPage = 50;
-  EXPECT_EQ(d.ibqrBonuses.recordCount(), 2);
-  EXPECT_EQ(d.ibqrBonuses.field("BNS_STORE_NAME").toString(), "Главный склад");  // ordered by store: last row
-  EXPECT_EQ(d.ibqrBonuses.value(0, "BNS_STORE_NAME").toString(), "Данные отсутствуют");  // the no-store marker
-  d.BonusShowAll = false;
-  d.CustSelected(sample::kPetrov);
-  d.BonusRefresh();
-  ASSERT_EQ(d.ibqrBonuses.recordCount(), 1);
-  EXPECT_EQ(d.ibqrBonuses.field("BNS_DISTR_ID").toString(), sample::kPetrov);
-  d.CustSelected(sample::kMainStore);  // a store: its period's bonuses as paying store
-  EXPECT_EQ(d.ibqrBonuses.recordCount(), 1);
-  EXPECT_EQ(d.ibqrBonuses.field("BNS_DISTR_ID").toString(), sample::kIvanova);
+  d.core.curPage = 50;
+  EXPECT_EQ(d.bonuses.bonusList().recordCount(), 2);
+  EXPECT_EQ(d.bonuses.bonusList().field("BNS_STORE_NAME").toString(), "Главный склад");  // ordered by store: last row
+  EXPECT_EQ(d.bonuses.bonusList().value(0, "BNS_STORE_NAME").toString(), "Данные отсутствуют");  // the no-store marker
+  d.bonuses.bonusShowAll = false;
+  d.participants.custSelected(sample::kPetrov);
+  d.bonuses.bonusRefresh();
+  ASSERT_EQ(d.bonuses.bonusList().recordCount(), 1);
+  EXPECT_EQ(d.bonuses.bonusList().field("BNS_DISTR_ID").toString(), sample::kPetrov);
+  d.participants.custSelected(sample::kMainStore);  // a store: its period's bonuses as paying store
+  EXPECT_EQ(d.bonuses.bonusList().recordCount(), 1);
+  EXPECT_EQ(d.bonuses.bonusList().field("BNS_DISTR_ID").toString(), sample::kIvanova);
 }
 
 TEST_F(ListsTest, DistributorDetailsFollowAndEmptyListsAreSafe) {
-  TDataDM& d = office();
-  EXPECT_EQ(d.CurrentDistrId(), sample::kIvanova);
-  EXPECT_EQ(d.ibqrDistrs.field("DISTR_NAME").toString(), "Иванова Мария Петровна");
-  EXPECT_EQ(d.DistrNext(), sample::kPetrov);
-  EXPECT_EQ(d.ibqrDistrs.field("DISTR_IS").toString(), sample::kIvanova);
-  EXPECT_EQ(d.DistrNext(), "");
-  EXPECT_TRUE(d.DistrLocate(sample::kIvanova));
-  EXPECT_FALSE(d.DistrLocate("0000555"));
+  Office& d = connectedSample();
+  EXPECT_EQ(d.participants.currentDistrId(), sample::kIvanova);
+  EXPECT_EQ(d.participants.distrList().field("DISTR_NAME").toString(), "Иванова Мария Петровна");
+  EXPECT_EQ(d.participants.distrNext(), sample::kPetrov);
+  EXPECT_EQ(d.participants.distrList().field("DISTR_IS").toString(), sample::kIvanova);
+  EXPECT_EQ(d.participants.distrNext(), "");
+  EXPECT_TRUE(d.participants.distrLocate(sample::kIvanova));
+  EXPECT_FALSE(d.participants.distrLocate("0000555"));
 
   execSql(db.path(), {"delete from BONUSES"});
-  d.BonusRefresh();
-  EXPECT_EQ(d.ibqrBonuses.current(), -1);
-  EXPECT_TRUE(d.ibqrBonuses.bof() && d.ibqrBonuses.eof());
+  d.bonuses.bonusRefresh();
+  EXPECT_EQ(d.bonuses.bonusList().current(), -1);
+  EXPECT_TRUE(d.bonuses.bonusList().bof() && d.bonuses.bonusList().eof());
 }
 
 TEST_F(ListsTest, GoodsCarryAPriceColumnPerCategory) {
-  TDataDM& d = office();
-  ASSERT_EQ(d.PriceCategories().size(), 3);
-  EXPECT_EQ(d.PriceCategoryName(2), "Продажная");
-  EXPECT_EQ(d.PriceCategoryName(7), "Данные отсутствуют");
-  EXPECT_EQ(d.PriceCategoryName(fb::Value()), "");
-  ListDataSet& g = d.ibqrGoods;
+  Office& d = connectedSample();
+  ASSERT_EQ(d.catalogue.priceCategories().size(), 3);
+  EXPECT_EQ(d.catalogue.priceCategoryName(2), "Продажная");
+  EXPECT_EQ(d.catalogue.priceCategoryName(7), "Данные отсутствуют");
+  EXPECT_EQ(d.catalogue.priceCategoryName(fb::Value()), "");
+  ListDataSet& g = d.catalogue.goodList();
   ASSERT_TRUE(g.locate("GOOD_ARTICLE", 1001));
   EXPECT_EQ(g.field("PC1").toDecimal(), Decimal::fromUnits(8000, 2));
   EXPECT_EQ(g.field("PC2").toDecimal(), Decimal::fromUnits(9999, 2));
@@ -210,17 +210,17 @@ TEST_F(ListsTest, GoodsCarryAPriceColumnPerCategory) {
   // a new category brings its column; removing it takes the column away
   execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Региональная', 643, 0)",
                       "insert into PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE) values (1001, 4, 105.00)"});
-  d.PriceCategoryRefresh();
+  d.catalogue.priceCategoryRefresh();
   EXPECT_EQ(g.field("GOOD_ARTICLE").toInt(), 1001);  // still on the same article
   EXPECT_EQ(g.field("PC4").toDecimal(), Decimal::fromUnits(10500, 2));
   execSql(db.path(), {"delete from PRICES_CATEGORIES where PC_ID = 4"});
-  d.PriceCategoryRefresh();
+  d.catalogue.priceCategoryRefresh();
   EXPECT_EQ(g.fieldIndex("PC4"), -1);
   EXPECT_NE(g.fieldIndex("PC3"), -1);
 }
 
 TEST_F(ListsTest, DisplayRules) {
-  TDataDM& d = office();
+  Office& d = connectedSample();
   DisplayContext ctx = d.displayContext();
   ColumnDef money{"X", "", 0, Display::Money};
   EXPECT_EQ(displayText(Decimal::fromUnits(-5, 2), money, ctx, QLocale::c()), "-0.05");

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "support/ScriptedSeam.h"
-#include "data/DataDM.h"
+#include "data/Core.h"
 #include "util/PeriodCodes.h"
 
 using namespace tvx;
@@ -61,20 +61,20 @@ TEST_F(ServerTest, CreateDatabaseOnTheServerAndWorkWithIt) {
   office.mainStoreId = "0000001";
   seam.settingsDialogs.push_back(office);
   {
-    TDataDM dm(seam, data.path(), data.path());
-    ASSERT_TRUE(dm.Connect()) << seam.texts().join(" | ").toStdString();
-    EXPECT_EQ(dm.ibqrPeriods.recordCount(), 12);
-    EXPECT_EQ(dm.GetSettingStr("Main_Store_ID"), "0000001");
+    Core core(seam, data.path(), data.path());
+    ASSERT_TRUE(core.connect()) << seam.texts().join(" | ").toStdString();
+    EXPECT_EQ(core.periodList().recordCount(), 12);
+    EXPECT_EQ(core.getSettingStr("Main_Store_ID"), "0000001");
     seam.answers = {mrYes};
-    EXPECT_TRUE(dm.PeriodAddYear());
-    EXPECT_EQ(dm.GetLastPeriod(), periods::codeOf(QDate::currentDate().year() + 1, 12));
+    EXPECT_TRUE(core.periodAddYear());
+    EXPECT_EQ(core.getLastPeriod(), periods::codeOf(QDate::currentDate().year() + 1, 12));
   }
   // the next start finds everything configured
   seam.messages.clear();
-  TDataDM again(seam, data.path(), data.path());
-  ASSERT_TRUE(again.Connect());
+  Core again(seam, data.path(), data.path());
+  ASSERT_TRUE(again.connect());
   EXPECT_TRUE(seam.messages.empty());
-  EXPECT_EQ(again.ibqrPeriods.recordCount(), 24);
+  EXPECT_EQ(again.periodList().recordCount(), 24);
 }
 
 TEST_F(ServerTest, WrongPasswordIsAConnectionError) {
@@ -86,8 +86,8 @@ TEST_F(ServerTest, WrongPasswordIsAConnectionError) {
   ini.write(("DataBaseName=127.0.0.1:" + dbDir + "/store.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=wrong\r\n").toUtf8());
   ini.close();
   test::ScriptedSeam seam;
-  TDataDM dm(seam, data.path(), data.path());
-  EXPECT_FALSE(dm.Connect());
+  Core core(seam, data.path(), data.path());
+  EXPECT_FALSE(core.connect());
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
 }

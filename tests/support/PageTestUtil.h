@@ -16,40 +16,40 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/NumberEdit.h"
+#include "ui/CaptionBar.h"
+#include "ui/NumberEdit.h"
 #include "data/ListModel.h"
-#include "support/DmFixture.h"
+#include "support/OfficeFixture.h"
 #include "support/SampleData.h"
 #include "support/TestPageServices.h"
 #include "support/WidgetTestUtil.h"
 
 namespace tvx::test {
 
-class PageTest : public ::testing::Test, public DmFixture {
+class PageTest : public ::testing::Test, public OfficeFixture {
  protected:
-  // A data module on the sample office, not connected yet.
-  TDataDM& sampleDm() {
+  // An office on the sample data, not connected yet.
+  Office& unconnectedSample() {
     fillSampleOffice(db.path());
     writeSettingsIni();
-    return makeDm();
+    return makeOffice();
   }
 
-  // A data module on the sample office, connected.
-  TDataDM& office() {
-    TDataDM& d = sampleDm();
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+  // An office on the sample data, connected.
+  Office& connectedSample() {
+    Office& d = unconnectedSample();
+    EXPECT_TRUE(d.core.connect()) << seam.texts().join(" | ").toStdString();
     return d;
   }
 
   // The window builds its pages before it connects, so the page is made first here as well.
   template <class Page>
   Page& page() {
-    TDataDM& d = sampleDm();
+    Office& d = unconnectedSample();
     services = std::make_unique<TestPageServices>(d);
     auto* p = new Page(*services);
     page_.reset(p);
-    EXPECT_TRUE(d.Connect()) << seam.texts().join(" | ").toStdString();
+    EXPECT_TRUE(d.core.connect()) << seam.texts().join(" | ").toStdString();
     return *p;
   }
 
@@ -100,11 +100,11 @@ struct FindCase {
 inline void expectFindButtons(const QWidget& page, std::initializer_list<FindCase> cases) {
   std::vector<std::unique_ptr<QSignalSpy>> spies;
   for (const FindCase& c : cases)
-    spies.push_back(std::make_unique<QSignalSpy>(child<TNumberEdit>(page, c.field), &TNumberEdit::searchRequested));
+    spies.push_back(std::make_unique<QSignalSpy>(child<NumberEdit>(page, c.field), &NumberEdit::searchRequested));
   int clicked = 0;
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.button);
-    child<TNumberEdit>(page, c.field)->setText(QString::fromUtf8(c.text));
+    child<NumberEdit>(page, c.field)->setText(QString::fromUtf8(c.text));
     click(page, c.button);
     QSignalSpy& searched = *spies[clicked];
     ASSERT_EQ(searched.count(), 1);
@@ -118,7 +118,7 @@ inline void expectFindButtons(const QWidget& page, std::initializer_list<FindCas
 // Texts of the page's caption bars, in the order the page made them.
 inline QStringList captionTexts(const QWidget& page) {
   QStringList out;
-  for (const TCaptionBar* bar : page.findChildren<TCaptionBar*>()) out << bar->text();
+  for (const CaptionBar* bar : page.findChildren<CaptionBar*>()) out << bar->text();
   return out;
 }
 

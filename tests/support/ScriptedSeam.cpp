@@ -64,38 +64,38 @@ bool runScripted(std::deque<std::optional<std::function<void(Values&)>>>& script
 }
 }  // namespace
 
-bool ScriptedSeam::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups&) {
+bool ScriptedParticipantDialogs::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(storeDialogs, storesShown, values);
 }
 
-bool ScriptedSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups&) {
+bool ScriptedParticipantDialogs::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(distrDialogs, distrsShown, values);
 }
 
-bool ScriptedSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
-                                     const ParticipantLookups&) {
+bool ScriptedCatalogueDialogs::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                                                 const PriceCategoryLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(pcDialogs, pcsShown, values);
 }
 
-bool ScriptedSeam::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups&) {
+bool ScriptedCatalogueDialogs::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(serieDialogs, seriesShown, values);
 }
 
-bool ScriptedSeam::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups&) {
+bool ScriptedCatalogueDialogs::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(goodDialogs, goodsShown, values);
 }
 
-bool ScriptedSeam::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups&) {
+bool ScriptedOrderDialogs::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(orderDialogs, ordersShown, values);
 }
 
-bool ScriptedSeam::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
+bool ScriptedOrderDialogs::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
   itemsCaptions.push_back(caption);
   itemsContexts.push_back(context);
   itemsShown.push_back(lines);

@@ -1,5 +1,7 @@
 #pragma once
-// A seam for tests: answers questions from a script and records every message and dialog.
+// Seams for tests: they answer questions and dialogs from a script and record every message and
+// dialog. ScriptedSeam stands for the core's seam (messages, settings, periods, log); each
+// subsystem's dialogs have a scripted stand-in of their own, so a test fakes only what it uses.
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -7,7 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
+#include "orders/OrderDialogs.h"
+#include "participants/ParticipantDialogs.h"
 
 namespace tvx::test {
 
@@ -28,29 +33,6 @@ class ScriptedSeam : public Seam {
   std::deque<std::optional<MainSettingsValues>> mainSettingsDialogs;
   std::deque<std::optional<DbSettingsValues>> settingsDialogs;
   std::deque<int> periodChoices;  // PER_ID chosen, 0 = cancelled
-  // The editors: each scripted entry edits the values it is given (nullopt = Cancel).
-  std::deque<std::optional<std::function<void(StoreValues&)>>> storeDialogs;
-  std::deque<std::optional<std::function<void(DistrValues&)>>> distrDialogs;
-  std::deque<std::optional<std::function<void(PriceCategoryValues&)>>> pcDialogs;
-  std::deque<std::optional<std::function<void(SerieValues&)>>> serieDialogs;
-  std::deque<std::optional<std::function<void(GoodValues&)>>> goodDialogs;
-  std::deque<std::optional<std::function<void(OrderValues&)>>> orderDialogs;
-  std::deque<std::optional<std::function<void(const ItemsContext&, QVector<ItemLine>&)>>> itemsDialogs;
-  std::vector<SerieValues> seriesShown;
-  std::vector<GoodValues> goodsShown;
-  std::vector<OrderValues> ordersShown;
-  std::vector<ItemsContext> itemsContexts;
-  std::vector<QString> itemsCaptions;
-  std::vector<QVector<ItemLine>> itemsShown;
-  struct EditorCall {
-    int mode;
-    QString caption;
-  };
-  std::vector<EditorCall> editorCalls;
-  std::vector<StoreValues> storesShown;
-  std::vector<DistrValues> distrsShown;
-  std::vector<PriceCategoryValues> pcsShown;
-
   // What happened.
   std::vector<RecordedMessage> messages;
   std::vector<int> mainSettingsModes, settingsModes;
@@ -64,18 +46,60 @@ class ScriptedSeam : public Seam {
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
   bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
-  bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
-  bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
-  bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
-                         const ParticipantLookups& lookups) override;
-  bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
-  bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
-  bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
-  bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 
   QStringList texts() const;  // texts of all recorded messages, in order
+};
+
+// Which editor was opened, in which mode and under which caption.
+struct EditorCall {
+  int mode;
+  QString caption;
+};
+
+// The editors: each scripted entry edits the values it is given (nullopt = Cancel); with the
+// script empty the user cancels. Every opening is recorded with the values it was shown.
+class ScriptedParticipantDialogs : public ParticipantDialogs {
+ public:
+  std::deque<std::optional<std::function<void(StoreValues&)>>> storeDialogs;
+  std::deque<std::optional<std::function<void(DistrValues&)>>> distrDialogs;
+  std::vector<EditorCall> editorCalls;
+  std::vector<StoreValues> storesShown;
+  std::vector<DistrValues> distrsShown;
+
+  bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
+  bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+};
+
+class ScriptedCatalogueDialogs : public CatalogueDialogs {
+ public:
+  std::deque<std::optional<std::function<void(PriceCategoryValues&)>>> pcDialogs;
+  std::deque<std::optional<std::function<void(SerieValues&)>>> serieDialogs;
+  std::deque<std::optional<std::function<void(GoodValues&)>>> goodDialogs;
+  std::vector<EditorCall> editorCalls;
+  std::vector<PriceCategoryValues> pcsShown;
+  std::vector<SerieValues> seriesShown;
+  std::vector<GoodValues> goodsShown;
+
+  bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
+                         const PriceCategoryLookups& lookups) override;
+  bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
+  bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
+};
+
+class ScriptedOrderDialogs : public OrderDialogs {
+ public:
+  std::deque<std::optional<std::function<void(OrderValues&)>>> orderDialogs;
+  std::deque<std::optional<std::function<void(const ItemsContext&, QVector<ItemLine>&)>>> itemsDialogs;
+  std::vector<EditorCall> editorCalls;
+  std::vector<OrderValues> ordersShown;
+  std::vector<ItemsContext> itemsContexts;
+  std::vector<QString> itemsCaptions;
+  std::vector<QVector<ItemLine>> itemsShown;
+
+  bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
+  bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
 };
 
 }  // namespace tvx::test

@@ -5,17 +5,17 @@
 #include <QVector>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/NumberEdit.h"
-#include "data/DataDM.h"
+#include "ui/NumberEdit.h"
+#include "app/Office.h"
 
 namespace tvx::test {
 
 class TestPageServices : public PageServices {
  public:
-  explicit TestPageServices(TDataDM& dm) : dm_(dm) {}
-  TDataDM& dm() override { return dm_; }
+  explicit TestPageServices(Office& office) : office_(office) {}
+  Office& office() override { return office_; }
 
-  void registerNumberField(TNumberEdit* f) override { numberFields.append(f); }
+  void registerNumberField(NumberEdit* f) override { numberFields.append(f); }
   void registerPeriodSelector(QComboBox* b) override { periodSelectors.append(b); }
   void registerSupplierSelector(QComboBox* b) override { supplierSelectors.append(b); }
   void registerGranteeSelector(QComboBox* b) override { granteeSelectors.append(b); }
@@ -30,14 +30,14 @@ class TestPageServices : public PageServices {
   void reselectCurrent() override { ++reselects; }
   int clientWidth() const override { return width; }
 
-  QVector<TNumberEdit*> numberFields;
+  QVector<NumberEdit*> numberFields;
   QVector<QComboBox*> periodSelectors, supplierSelectors, granteeSelectors;
   QVector<NavButtons> storeNavs, distrNavs, custNavs;
   int storesChangedCalls = 0, storeNavUpdates = 0, distrNavUpdates = 0, custNavUpdates = 0, reselects = 0;
   int width = 768;
 
  private:
-  TDataDM& dm_;
+  Office& office_;
 };
 
 }  // namespace tvx::test

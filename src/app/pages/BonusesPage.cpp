@@ -5,8 +5,8 @@
 #include <QToolButton>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
-#include "data/DataDM.h"
+#include "ui/Buttons.h"
+#include "app/Office.h"
 #include "data/ListModel.h"
 
 namespace tvx {
@@ -38,8 +38,8 @@ QVector<ColumnDef> bonusColumns() {
 
 }  // namespace
 
-TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
-  TDataDM& dm = services_.dm();
+BonusesPage::BonusesPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
+  Office& office = services_.office();
 
   customer_ = buildCustomerRow(services_, this, 'b', 8, QStringLiteral("Номер покупателя для поиска"));
 
@@ -47,11 +47,11 @@ TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(pa
       makeToolButton(this, "brsbBonusShowAll",
                      QStringLiteral("Показывать все бонусы за период или бонусы текущего покупателя"), Glyph::ShowAll);
   brsbBonusShowAll_->setCheckable(true);
-  brsbBonusShowAll_->setChecked(dm.BonusShowAll);
-  connect(brsbBonusShowAll_, &QAbstractButton::toggled, this, &TBonusesPage::applyShowAll);
+  brsbBonusShowAll_->setChecked(office.bonuses.bonusShowAll);
+  connect(brsbBonusShowAll_, &QAbstractButton::toggled, this, &BonusesPage::applyShowAll);
 
   auto* update = makeRefreshButton(this, "brsbBonusUpdate", QStringLiteral("Обновить список бонусов"),
-                                   [this] { services_.dm().BonusRefresh(); });
+                                   [this] { services_.office().bonuses.bonusRefresh(); });
   auto* edit =
       makeDisabledToolButton(this, "brsbBonusEdit", QStringLiteral("Редактировать текущую запись"), Glyph::Edit);
   auto* import = makeDisabledToolButton(this, "brsbBonusImport", QStringLiteral("Импортировать бонусы"), Glyph::Import);
@@ -63,7 +63,7 @@ TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(pa
   bcbxPeriods_->setMinimumWidth(105);
   services_.registerPeriodSelector(bcbxPeriods_);
 
-  const ListGrid bonuses = makeListGrid(this, "bdgeBonuses", dm, dm.ibqrBonuses, bonusColumns(), GridRows::WholeRow);
+  const ListGrid bonuses = makeListGrid(this, "bdgeBonuses", office, office.bonuses.bonusList(), bonusColumns(), GridRows::WholeRow);
   bdgeBonuses_ = bonuses.grid;
   bonuses_ = bonuses.model;
 
@@ -73,21 +73,21 @@ TBonusesPage::TBonusesPage(PageServices& services, QWidget* parent) : QWidget(pa
   tools->addSpacing(8);
   tools->addWidget(bcbxPeriods_);
 
-  layOutCustomerListPage(this, dm, QStringLiteral("Бонусы"), customer_, tools, bdgeBonuses_);
+  layOutCustomerListPage(this, office, QStringLiteral("Бонусы"), customer_, tools, bdgeBonuses_);
 }
 
-void TBonusesPage::setShowAll(bool on) {
+void BonusesPage::setShowAll(bool on) {
   if (brsbBonusShowAll_->isChecked() != on)
     brsbBonusShowAll_->setChecked(on);  // toggled() applies it
   else
     applyShowAll(on);
 }
 
-void TBonusesPage::applyShowAll(bool on) {
-  TDataDM& dm = services_.dm();
-  if (dm.BonusShowAll == on) return;
-  dm.BonusShowAll = on;
-  dm.BonusRefresh();
+void BonusesPage::applyShowAll(bool on) {
+  Office& office = services_.office();
+  if (office.bonuses.bonusShowAll == on) return;
+  office.bonuses.bonusShowAll = on;
+  office.bonuses.bonusRefresh();
 }
 
 }  // namespace tvx

@@ -7,14 +7,14 @@
 
 namespace tvx {
 
-class TBonusesPage : public QWidget {
+class BonusesPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TBonusesPage(PageServices& services, QWidget* parent = nullptr);
+  explicit BonusesPage(PageServices& services, QWidget* parent = nullptr);
 
-  TNumberEdit* custIdField() const { return customer_.number; }
+  NumberEdit* custIdField() const { return customer_.number; }
   QComboBox* periodSelector() const { return bcbxPeriods_; }
-  TDataGrid* bonusesGrid() const { return bdgeBonuses_; }
+  DataGrid* bonusesGrid() const { return bdgeBonuses_; }
   QToolButton* showAllButton() const { return brsbBonusShowAll_; }
 
   // Puts the show-all switch down (all bonuses of the period) or up (the current customer's)
@@ -28,7 +28,7 @@ class TBonusesPage : public QWidget {
   CustomerRow customer_;
   QComboBox* bcbxPeriods_ = nullptr;
   QToolButton* brsbBonusShowAll_ = nullptr;
-  TDataGrid* bdgeBonuses_ = nullptr;
+  DataGrid* bdgeBonuses_ = nullptr;
   ListModel* bonuses_ = nullptr;
 };
 

@@ -7,13 +7,13 @@
 #include <QToolButton>
 #include <functional>
 
-#include "app/Binding.h"
+#include "ui/Binding.h"
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "data/DataDM.h"
+#include "ui/Buttons.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberEdit.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -84,8 +84,8 @@ QVector<ColumnDef> storeColumns() {
 
 }  // namespace
 
-TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), dm_(services.dm()) {
+CustomersPage::CustomersPage(PageServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), office_(services.office()) {
   QVBoxLayout* page = makePageLayout(this, 4);
 
   page->addWidget(buildStoreSection(), 1);
@@ -100,7 +100,7 @@ TCustomersPage::TCustomersPage(PageServices& services, QWidget* parent)
 }
 
 // An operation on stores, after which the window rebuilds what depends on the stores.
-std::function<void()> TCustomersPage::thenStoresChanged(std::function<void()> op) {
+std::function<void()> CustomersPage::thenStoresChanged(std::function<void()> op) {
   return [this, op = std::move(op)] {
     op();
     services_.storesChanged();
@@ -108,29 +108,29 @@ std::function<void()> TCustomersPage::thenStoresChanged(std::function<void()> op
 }
 
 // An operation on distributors, after which the window updates their navigation.
-std::function<void()> TCustomersPage::thenDistrNavigation(std::function<void()> op) {
+std::function<void()> CustomersPage::thenDistrNavigation(std::function<void()> op) {
   return [this, op = std::move(op)] {
     op();
     services_.updateDistrNavigation();
   };
 }
 
-QWidget* TCustomersPage::buildStoreSection() {
-  const PageSection section = makeSection(this, "cpnlStores", dm_, "ccbStores", QStringLiteral("Склады"));
+QWidget* CustomersPage::buildStoreSection() {
+  const PageSection section = makeSection(this, "cpnlStores", office_, "ccbStores", QStringLiteral("Склады"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "crsbStoreUpdate", QStringLiteral("Обновить список складов"), [this] {
-    dm_.StoreRefresh();
+    office_.participants.storeRefresh();
     services_.storesChanged();
   }));
   bar->addWidget(makeOperationButton(panel, "crsbStoreNew", QStringLiteral("Добавить новый склад"), Glyph::New,
-                                     thenStoresChanged([this] { dm_.StoreNew(); })));
+                                     thenStoresChanged([this] { office_.participants.storeNew(); })));
   bar->addWidget(makeOperationButton(panel, "crsbStoreEdit",
                                      QStringLiteral("Редактировать информацию о текущем складе"), Glyph::Edit,
-                                     thenStoresChanged([this] { dm_.StoreEdit(); })));
+                                     thenStoresChanged([this] { office_.participants.storeEdit(); })));
   bar->addWidget(makeOperationButton(panel, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete,
-                                     thenStoresChanged([this] { dm_.StoreDelete(); })));
+                                     thenStoresChanged([this] { office_.participants.storeDelete(); })));
   bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEditID_IS",
                                         QStringLiteral("Редактировать номер/доверенность текущего склада"),
                                         Glyph::EditNumber));
@@ -153,7 +153,7 @@ QWidget* TCustomersPage::buildStoreSection() {
   QToolButton* showAll = makeToolButton(panel, "crsbStoreShowAll",
                                         QStringLiteral("Показать один склад или все склады списком"), Glyph::ShowAll);
   showAll->setCheckable(true);
-  connect(showAll, &QAbstractButton::toggled, this, &TCustomersPage::showStoresGrid);
+  connect(showAll, &QAbstractButton::toggled, this, &CustomersPage::showStoresGrid);
   bar->addWidget(showAll);
   addToolbarGap(bar);
   bar->addWidget(makeDisabledToolButton(panel, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
@@ -167,7 +167,7 @@ QWidget* TCustomersPage::buildStoreSection() {
   storeDetails_ = buildStoreDetails(panel);
   section.box->addWidget(storeDetails_, 1);
 
-  const ListGrid stores = makeListGrid(panel, "cdgeStores", dm_, dm_.ibqrStores, storeColumns(), GridRows::CurrentCell);
+  const ListGrid stores = makeListGrid(panel, "cdgeStores", office_, office_.participants.storeList(), storeColumns(), GridRows::CurrentCell);
   cdgeStores_ = stores.grid;
   storesModel_ = stores.model;
   cdgeStores_->hide();
@@ -177,15 +177,15 @@ QWidget* TCustomersPage::buildStoreSection() {
   return panel;
 }
 
-QWidget* TCustomersPage::buildStoreDetails(QWidget* parent) {
+QWidget* CustomersPage::buildStoreDetails(QWidget* parent) {
   auto* details = new QWidget(parent);
   details->setObjectName(QStringLiteral("cpnlStoreDetails"));
   auto* box = new QVBoxLayout(details);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(3);
 
-  ListDataSet& ds = dm_.ibqrStores;
-  const DisplayContext ctx = dm_.displayContext();
+  ListDataSet& ds = office_.participants.storeList();
+  const DisplayContext ctx = office_.displayContext();
   auto field = [&](const char* name, Display display = Display::Text, CodeList list = CodeList::StoreTypes) {
     return boundLineEdit(details, ds, QLatin1String(name), display, ctx, list);
   };
@@ -219,22 +219,22 @@ QWidget* TCustomersPage::buildStoreDetails(QWidget* parent) {
   return details;
 }
 
-QWidget* TCustomersPage::buildDistrSection() {
-  const PageSection section = makeSection(this, "cpnlDistrs", dm_, "ccbDistrs", QStringLiteral("Дистрибьюторы"));
+QWidget* CustomersPage::buildDistrSection() {
+  const PageSection section = makeSection(this, "cpnlDistrs", office_, "ccbDistrs", QStringLiteral("Дистрибьюторы"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "crsbDistrUpdate", QStringLiteral("Обновить список дистрибьюторов"), [this] {
-    dm_.DistrRefresh();
+    office_.participants.distrRefresh();
     services_.updateDistrNavigation();
   }));
   bar->addWidget(makeOperationButton(panel, "crsbDistrNew", QStringLiteral("Добавить нового дистрибьютора"), Glyph::New,
-                                     thenDistrNavigation([this] { dm_.DistrNew(); })));
+                                     thenDistrNavigation([this] { office_.participants.distrNew(); })));
   bar->addWidget(makeOperationButton(panel, "crsbDistrEdit",
                                      QStringLiteral("Редактировать информацию о текущем дистрибьюторе"), Glyph::Edit,
-                                     thenDistrNavigation([this] { dm_.DistrEdit(); })));
+                                     thenDistrNavigation([this] { office_.participants.distrEdit(); })));
   bar->addWidget(makeOperationButton(panel, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"),
-                                     Glyph::Delete, thenDistrNavigation([this] { dm_.DistrDelete(); })));
+                                     Glyph::Delete, thenDistrNavigation([this] { office_.participants.distrDelete(); })));
   bar->addWidget(makeDisabledToolButton(panel, "crsbDistrEditID_IS",
                                         QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"),
                                         Glyph::EditNumber));
@@ -256,8 +256,8 @@ QWidget* TCustomersPage::buildDistrSection() {
   bar->addWidget(
       makeOperationButton(panel, "crsbDistrGoToSponsor", QStringLiteral("Перейти к спонсору текущего дистрибьютора"),
                           Glyph::GoToSponsor, thenDistrNavigation([this] {
-                            if (!dm_.DistrGoToSponsor())
-                              dm_.ShowMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
+                            if (!office_.participants.distrGoToSponsor())
+                              office_.core.showMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
                                                  QStringLiteral("Спонсор дистрибьютора не найден!"), kMsgInfo);
                           })));
   bar->addWidget(makeDisabledToolButton(
@@ -271,15 +271,15 @@ QWidget* TCustomersPage::buildDistrSection() {
   return panel;
 }
 
-QWidget* TCustomersPage::buildDistrDetails(QWidget* parent) {
+QWidget* CustomersPage::buildDistrDetails(QWidget* parent) {
   auto* details = new QWidget(parent);
   details->setObjectName(QStringLiteral("cpnlDistrDetails"));
   auto* box = new QVBoxLayout(details);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(3);
 
-  ListDataSet& ds = dm_.ibqrDistrs;
-  const DisplayContext ctx = dm_.displayContext();
+  ListDataSet& ds = office_.participants.distrList();
+  const DisplayContext ctx = office_.displayContext();
   auto field = [&](const char* name, Display display = Display::Text) {
     return boundLineEdit(details, ds, QLatin1String(name), display, ctx);
   };
@@ -321,11 +321,11 @@ QWidget* TCustomersPage::buildDistrDetails(QWidget* parent) {
   return details;
 }
 
-void TCustomersPage::showStoresGrid(bool on) {
+void CustomersPage::showStoresGrid(bool on) {
   if (on == storesGridShown_) return;
   storesGridShown_ = on;
   // all stores while the grid shows, only the current one otherwise
-  dm_.SetOneStoreMode(!on);
+  office_.participants.setOneStoreMode(!on);
   storeDetails_->setVisible(!on);
   cdgeStores_->setVisible(on);
   separator_->setVisible(!on);

@@ -11,19 +11,19 @@ namespace tvx {
 
 class ListModel;
 class PageServices;
-class TCaptionBar;
-class TDataDM;
-class TDataGrid;
-class TNumberEdit;
+class CaptionBar;
+class Office;
+class DataGrid;
+class NumberEdit;
 
-class TCustomersPage : public QWidget {
+class CustomersPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TCustomersPage(PageServices& services, QWidget* parent = nullptr);
+  explicit CustomersPage(PageServices& services, QWidget* parent = nullptr);
 
-  TNumberEdit* storeIdField() const { return cedStoreID_; }
-  TNumberEdit* distrIdField() const { return cedDistrID_; }
-  TDataGrid* storesGrid() const { return cdgeStores_; }
+  NumberEdit* storeIdField() const { return cedStoreID_; }
+  NumberEdit* distrIdField() const { return cedDistrID_; }
+  DataGrid* storesGrid() const { return cdgeStores_; }
   ListModel* storesModel() const { return storesModel_; }
   // True while the stores grid stands in place of the current store's details.
   bool storesGridShown() const { return storesGridShown_; }
@@ -39,11 +39,11 @@ class TCustomersPage : public QWidget {
   std::function<void()> thenDistrNavigation(std::function<void()> op);
 
   PageServices& services_;
-  TDataDM& dm_;
-  TNumberEdit* cedStoreID_ = nullptr;
-  TNumberEdit* cedDistrID_ = nullptr;
+  Office& office_;
+  NumberEdit* cedStoreID_ = nullptr;
+  NumberEdit* cedDistrID_ = nullptr;
   QWidget* storeDetails_ = nullptr;
-  TDataGrid* cdgeStores_ = nullptr;
+  DataGrid* cdgeStores_ = nullptr;
   ListModel* storesModel_ = nullptr;
   QFrame* separator_ = nullptr;
   bool storesGridShown_ = false;

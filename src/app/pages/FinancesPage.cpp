@@ -5,14 +5,14 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "app/Binding.h"
+#include "ui/Binding.h"
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "data/DataDM.h"
+#include "ui/Buttons.h"
+#include "ui/CaptionBar.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberEdit.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -41,25 +41,25 @@ QVector<ColumnDef> financeColumns() {
 
 }  // namespace
 
-TFinancesPage::TFinancesPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), dm_(services.dm()) {
+FinancesPage::FinancesPage(PageServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), office_(services.office()) {
   QVBoxLayout* page = makePageLayout(this, 4);
   page->addWidget(buildStoreSection());
   page->addWidget(buildGranteeSection());
   page->addWidget(buildFinancesSection(), 1);
 }
 
-QWidget* TFinancesPage::buildStoreSection() {
-  const PageSection section = makeSection(this, "fpnlStore", dm_, "fcbStore", QStringLiteral("Склад"));
+QWidget* FinancesPage::buildStoreSection() {
+  const PageSection section = makeSection(this, "fpnlStore", office_, "fcbStore", QStringLiteral("Склад"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
-  const DisplayContext ctx = dm_.displayContext();
-  QLineEdit* id = boundLineEdit(panel, dm_.ibqrStores, QStringLiteral("STORE_ID"), Display::Text, ctx);
+  const DisplayContext ctx = office_.displayContext();
+  QLineEdit* id = boundLineEdit(panel, office_.participants.storeList(), QStringLiteral("STORE_ID"), Display::Text, ctx);
   setHint(id, QStringLiteral("Номер текущего склада"));
   id->setFixedWidth(100);
   bar->addWidget(id);
-  QLineEdit* name = boundLineEdit(panel, dm_.ibqrStores, QStringLiteral("STORE_NAME"), Display::Text, ctx);
+  QLineEdit* name = boundLineEdit(panel, office_.participants.storeList(), QStringLiteral("STORE_NAME"), Display::Text, ctx);
   setHint(name, QStringLiteral("Название текущего склада"));
   name->setMinimumWidth(40);
   bar->addWidget(name, 1);
@@ -83,8 +83,8 @@ QWidget* TFinancesPage::buildStoreSection() {
   return panel;
 }
 
-QWidget* TFinancesPage::buildGranteeSection() {
-  const PageSection section = makeSection(this, "fpnlGrantee", dm_, "fcbGrantee", QStringLiteral("Получатель платежа"));
+QWidget* FinancesPage::buildGranteeSection() {
+  const PageSection section = makeSection(this, "fpnlGrantee", office_, "fcbGrantee", QStringLiteral("Получатель платежа"));
   QWidget* panel = section.panel;
   // the bar keeps its own text as its name; the hint only explains it
   const QString hint = QStringLiteral("Склад получатель (финансовая сверка со складом)");
@@ -111,14 +111,14 @@ QWidget* TFinancesPage::buildGranteeSection() {
   return panel;
 }
 
-QWidget* TFinancesPage::buildFinancesSection() {
+QWidget* FinancesPage::buildFinancesSection() {
   const PageSection section =
-      makeSection(this, "fpnlFinances", dm_, "fcbFinances", QStringLiteral("Движение финансов"));
+      makeSection(this, "fpnlFinances", office_, "fcbFinances", QStringLiteral("Движение финансов"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "frsbFinUpdate", QStringLiteral("Обновить список движения финансов"),
-                                   [this] { dm_.FinRefresh(); }));
+                                   [this] { office_.money.finRefresh(); }));
   bar->addWidget(makeDisabledToolButton(panel, "frsbFinNew", QStringLiteral("Добавить новую запись движения финансов"),
                                         Glyph::New));
   bar->addWidget(makeDisabledToolButton(panel, "frsbFinEdit",
@@ -136,7 +136,7 @@ QWidget* TFinancesPage::buildFinancesSection() {
   bar->addWidget(fcbxPeriods_);
 
   const ListGrid finances =
-      addToolbarAndGrid(section, bar, "fdgeFinances", dm_, dm_.ibqrFinances, financeColumns(), GridRows::WholeRow);
+      addToolbarAndGrid(section, bar, "fdgeFinances", office_, office_.money.financeList(), financeColumns(), GridRows::WholeRow);
   fdgeFinances_ = finances.grid;
   finances_ = finances.model;
 

@@ -9,20 +9,20 @@ namespace tvx {
 
 class ListModel;
 class PageServices;
-class TDataDM;
-class TDataGrid;
-class TNumberEdit;
+class Office;
+class DataGrid;
+class NumberEdit;
 
-class TFinancesPage : public QWidget {
+class FinancesPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TFinancesPage(PageServices& services, QWidget* parent = nullptr);
+  explicit FinancesPage(PageServices& services, QWidget* parent = nullptr);
 
-  TNumberEdit* storeIdField() const { return fedStoreID_; }
-  TNumberEdit* granteeIdField() const { return fedGranteeID_; }
+  NumberEdit* storeIdField() const { return fedStoreID_; }
+  NumberEdit* granteeIdField() const { return fedGranteeID_; }
   QComboBox* periodSelector() const { return fcbxPeriods_; }
   QComboBox* granteeSelector() const { return fedGranteeName_; }
-  TDataGrid* financesGrid() const { return fdgeFinances_; }
+  DataGrid* financesGrid() const { return fdgeFinances_; }
   ListModel* financesModel() const { return finances_; }
 
  private:
@@ -31,12 +31,12 @@ class TFinancesPage : public QWidget {
   QWidget* buildFinancesSection();
 
   PageServices& services_;
-  TDataDM& dm_;
-  TNumberEdit* fedStoreID_ = nullptr;
-  TNumberEdit* fedGranteeID_ = nullptr;
+  Office& office_;
+  NumberEdit* fedStoreID_ = nullptr;
+  NumberEdit* fedGranteeID_ = nullptr;
   QComboBox* fcbxPeriods_ = nullptr;
   QComboBox* fedGranteeName_ = nullptr;
-  TDataGrid* fdgeFinances_ = nullptr;
+  DataGrid* fdgeFinances_ = nullptr;
   ListModel* finances_ = nullptr;
 };
 

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "data/DataDM.h"
+#include "ui/CaptionBar.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberEdit.h"
+#include "app/Office.h"
 #include "data/ListModel.h"
 
 namespace tvx {
@@ -55,8 +55,8 @@ QVector<ColumnDef> itemsColumns() {
 
 }  // namespace
 
-TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
-  TDataDM& dm = services_.dm();
+OrdersPage::OrdersPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
+  Office& office = services_.office();
 
   // ---- customer
   customer_ = buildCustomerRow(
@@ -91,24 +91,24 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
 
   // ---- orders
   auto* orderUpdate = makeRefreshButton(this, "orsbOrderUpdate", QStringLiteral("Обновить список заказов"),
-                                        [this] { services_.dm().OrdersRefresh(); });
+                                        [this] { services_.office().orders.ordersRefresh(); });
   auto* orderNew =
       makeOperationButton(this, "orsbOrderNew", QStringLiteral("Добавить новый заказ"), Glyph::New, [this] {
-        services_.dm().OrderNew();
+        services_.office().orders.orderNew();
         oedSenderID_->setFocus();
         customer_.number->setFocus();
         services_.reselectCurrent();
       });
   auto* orderEdit = makeOperationButton(
       this, "orsbOrderEdit", QStringLiteral("Редактировать информацию о текущем заказе"), Glyph::Edit, [this] {
-        services_.dm().OrderEdit();
+        services_.office().orders.orderEdit();
         customer_.number->setFocus();
         services_.updateCustomerNavigation();
         services_.reselectCurrent();
       });
   auto* orderDelete =
       makeOperationButton(this, "orsbOrderDelete", QStringLiteral("Удалить текущий заказ"), Glyph::Delete, [this] {
-        services_.dm().OrderDelete();
+        services_.office().orders.orderDelete();
         customer_.number->setFocus();
         services_.updateCustomerNavigation();
         services_.reselectCurrent();
@@ -124,41 +124,41 @@ TOrdersPage::TOrdersPage(PageServices& services, QWidget* parent) : QWidget(pare
       Glyph::ConsolExport);
   auto* editSession =
       makeOperationButton(this, "orsbOrderEditSession", QStringLiteral("Обнулить сессию текущего заказа"),
-                          Glyph::ResetSession, [this] { services_.dm().OrderEditSession(); });
+                          Glyph::ResetSession, [this] { services_.office().orders.orderEditSession(); });
   QHBoxLayout* orderTools = makeToolbarRow(RowPacking::Page, {orderUpdate, orderNew, orderEdit, orderDelete, orderPrint,
                                                               orderExport, consolPrint, consolExport, editSession});
   orderTools->addStretch(1);
 
-  const ListGrid orders = makeListGrid(this, "odgeOrders", dm, dm.ibqrOrders, ordersColumns(), GridRows::WholeRow);
+  const ListGrid orders = makeListGrid(this, "odgeOrders", office, office.orders.orderList(), ordersColumns(), GridRows::WholeRow);
   odgeOrders_ = orders.grid;
   orders_ = orders.model;
 
   // ---- lines of the current order
   auto* itemsUpdate = makeRefreshButton(this, "orsbItemsUpdate", QStringLiteral("Обновить детализацию текущего заказа"),
-                                        [this] { services_.dm().ItemsRefresh(); });
+                                        [this] { services_.office().orders.itemsRefresh(); });
   auto* itemsEdit = makeOperationButton(
       this, "orsbItemsEdit", QStringLiteral("Редактировать детализацию текущего заказа"), Glyph::Edit, [this] {
-        services_.dm().ItemsEdit();
+        services_.office().orders.itemsEdit();
         services_.updateCustomerNavigation();
         services_.reselectCurrent();
       });
   QHBoxLayout* itemTools = makeToolbarRow(RowPacking::Page, {itemsUpdate, itemsEdit});
   itemTools->addStretch(1);
 
-  const ListGrid items = makeListGrid(this, "odgeItems", dm, dm.ibqrItems, itemsColumns(), GridRows::WholeRow);
+  const ListGrid items = makeListGrid(this, "odgeItems", office, office.orders.itemList(), itemsColumns(), GridRows::WholeRow);
   odgeItems_ = items.grid;
   items_ = items.model;
 
   // ---- layout: the bars and rows span the page, the grids share the rest
   QVBoxLayout* page = makePageLayout(this, 3);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Покупатель"), this));
+  page->addWidget(makeCaptionBar(office, QStringLiteral("Покупатель"), this));
   page->addLayout(customer_.layout);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Поставщик"), this));
+  page->addWidget(makeCaptionBar(office, QStringLiteral("Поставщик"), this));
   page->addLayout(senderRow);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Заказы"), this));
+  page->addWidget(makeCaptionBar(office, QStringLiteral("Заказы"), this));
   page->addLayout(orderTools);
   page->addWidget(odgeOrders_, 3);
-  page->addWidget(makeCaptionBar(dm, QStringLiteral("Детализация текущего заказа"), this));
+  page->addWidget(makeCaptionBar(office, QStringLiteral("Детализация текущего заказа"), this));
   page->addLayout(itemTools);
   page->addWidget(odgeItems_, 2);
 }

@@ -10,29 +10,29 @@ class QComboBox;
 namespace tvx {
 
 class PageServices;
-class TDataGrid;
-class TNumberEdit;
+class DataGrid;
+class NumberEdit;
 
-class TOrdersPage : public QWidget {
+class OrdersPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TOrdersPage(PageServices& services, QWidget* parent = nullptr);
+  explicit OrdersPage(PageServices& services, QWidget* parent = nullptr);
 
-  TNumberEdit* custIdField() const { return customer_.number; }
-  TNumberEdit* senderIdField() const { return oedSenderID_; }
+  NumberEdit* custIdField() const { return customer_.number; }
+  NumberEdit* senderIdField() const { return oedSenderID_; }
   QComboBox* periodSelector() const { return ocbxPeriods_; }
   QComboBox* senderSelector() const { return ocbxSenderName_; }
-  TDataGrid* ordersGrid() const { return odgeOrders_; }
-  TDataGrid* itemsGrid() const { return odgeItems_; }
+  DataGrid* ordersGrid() const { return odgeOrders_; }
+  DataGrid* itemsGrid() const { return odgeItems_; }
 
  private:
   PageServices& services_;
   CustomerRow customer_;
-  TNumberEdit* oedSenderID_ = nullptr;
+  NumberEdit* oedSenderID_ = nullptr;
   QComboBox* ocbxPeriods_ = nullptr;
   QComboBox* ocbxSenderName_ = nullptr;
-  TDataGrid* odgeOrders_ = nullptr;
-  TDataGrid* odgeItems_ = nullptr;
+  DataGrid* odgeOrders_ = nullptr;
+  DataGrid* odgeItems_ = nullptr;
   ListModel* orders_ = nullptr;
   ListModel* items_ = nullptr;
 };

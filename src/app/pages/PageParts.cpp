@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/pages/PageServices.h"
-#include "app/widgets/Buttons.h"
-#include "app/widgets/CaptionBar.h"
-#include "app/widgets/DataGrid.h"
-#include "app/widgets/NumberEdit.h"
-#include "data/DataDM.h"
+#include "ui/Buttons.h"
+#include "ui/CaptionBar.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberEdit.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -38,14 +38,14 @@ QVBoxLayout* makePageLayout(QWidget* page, int spacing) {
   return layout;
 }
 
-TCaptionBar* makeCaptionBar(const TDataDM& dm, const QString& text, QWidget* parent, const char* name) {
-  auto* bar = new TCaptionBar(text, parent);
+CaptionBar* makeCaptionBar(const Office& office, const QString& text, QWidget* parent, const char* name) {
+  auto* bar = new CaptionBar(text, parent);
   if (name) bar->setObjectName(QLatin1String(name));
-  bar->setColors(dm.CaptionColor, dm.CaptionFontColor, dm.CaptionShadowColor);
+  bar->setColors(office.core.captionColor, office.core.captionFontColor, office.core.captionShadowColor);
   return bar;
 }
 
-PageSection makeSection(QWidget* parent, const char* name, const TDataDM& dm, const char* captionName,
+PageSection makeSection(QWidget* parent, const char* name, const Office& office, const char* captionName,
                         const QString& caption) {
   PageSection s;
   s.panel = new QWidget(parent);
@@ -53,7 +53,7 @@ PageSection makeSection(QWidget* parent, const char* name, const TDataDM& dm, co
   s.box = new QVBoxLayout(s.panel);
   s.box->setContentsMargins(0, 0, 0, 0);
   s.box->setSpacing(2);
-  s.caption = makeCaptionBar(dm, caption, s.panel, captionName);
+  s.caption = makeCaptionBar(office, caption, s.panel, captionName);
   s.box->addWidget(s.caption);
   return s;
 }
@@ -110,14 +110,14 @@ void addNavButtons(QBoxLayout* row, const NavButtons& nav) {
 
 // ---- searching by number
 
-void connectQuickFind(QAbstractButton* button, TNumberEdit* field) {
+void connectQuickFind(QAbstractButton* button, NumberEdit* field) {
   QObject::connect(button, &QAbstractButton::clicked, field, [field] { Q_EMIT field->searchRequested(field->tag()); });
 }
 
 SearchField makeSearchField(PageServices& services, QWidget* parent, int tag, const char* name, const QString& hint,
                             int width, const char* findName, const QString& findHint) {
   SearchField s;
-  s.number = new TNumberEdit(tag, parent);
+  s.number = new NumberEdit(tag, parent);
   s.number->setObjectName(QLatin1String(name));
   s.number->setHint(hint);
   s.number->setFixedWidth(width == kTenDigitWidth ? tenDigitWidth(s.number) : width);
@@ -152,22 +152,22 @@ ColumnDef gridColumn(const char* field, const char* title, int width, Display di
   return gridColumn(QLatin1String(field), QString::fromUtf8(title), width, display, list);
 }
 
-ListGrid makeListGrid(QWidget* parent, const char* name, TDataDM& dm, ListDataSet& list, QVector<ColumnDef> columns,
+ListGrid makeListGrid(QWidget* parent, const char* name, Office& office, ListDataSet& list, QVector<ColumnDef> columns,
                       GridRows rows) {
   ListGrid g;
-  g.grid = new TDataGrid(parent);
+  g.grid = new DataGrid(parent);
   g.grid->setObjectName(QLatin1String(name));
   if (rows == GridRows::WholeRow) g.grid->setWholeRowSelect(true);
-  g.model = new ListModel(list, std::move(columns), dm.displayContext(), g.grid);
+  g.model = new ListModel(list, std::move(columns), office.displayContext(), g.grid);
   bindGrid(g.grid, g.model);
   return g;
 }
 
-ListGrid addToolbarAndGrid(const PageSection& section, QHBoxLayout* bar, const char* gridName, TDataDM& dm,
+ListGrid addToolbarAndGrid(const PageSection& section, QHBoxLayout* bar, const char* gridName, Office& office,
                            ListDataSet& list, QVector<ColumnDef> columns, GridRows rows) {
   bar->addStretch();
   section.box->addLayout(bar);
-  const ListGrid grid = makeListGrid(section.panel, gridName, dm, list, std::move(columns), rows);
+  const ListGrid grid = makeListGrid(section.panel, gridName, office, list, std::move(columns), rows);
   section.box->addWidget(grid.grid, 1);
   return grid;
 }
@@ -191,19 +191,19 @@ QPushButton* makeGridButton(QWidget* page, const char* name, const QString& capt
 // ---- the current customer
 
 CustomerRow buildCustomerRow(PageServices& services, QWidget* page, char prefix, int tag, const QString& numberHint) {
-  TDataDM& dm = services.dm();
+  Office& office = services.office();
   CustomerRow r;
-  r.id = boundLineEdit(page, dm.ibqrCustsID, QStringLiteral("CUST_ID"), Display::Text, dm.displayContext());
+  r.id = boundLineEdit(page, office.participants.custNumberList(), QStringLiteral("CUST_ID"), Display::Text, office.displayContext());
   setHint(r.id, QStringLiteral("Номер текущего покупателя"));
   r.id->setFixedWidth(tenDigitWidth(r.id));
-  r.name = boundLineEdit(page, dm.ibqrCustsID, QStringLiteral("CUST_NAME"), Display::Text, dm.displayContext());
+  r.name = boundLineEdit(page, office.participants.custNumberList(), QStringLiteral("CUST_NAME"), Display::Text, office.displayContext());
   setHint(r.name, QStringLiteral("ФИО/Название текущего покупателя"));
   r.name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // Re-opening the customer list positions it without announcing the row it ends on, so the
   // fields read the row again once the re-opening is over.
   for (QLineEdit* e : {r.id, r.name})
     if (auto* bound = e->findChild<BoundField*>())
-      QObject::connect(&dm.ibqrCustsID, &ListDataSet::reopened, bound, &BoundField::refresh, Qt::QueuedConnection);
+      QObject::connect(&office.participants.custNumberList(), &ListDataSet::reopened, bound, &BoundField::refresh, Qt::QueuedConnection);
 
   r.nav = makeNavButtons(page, prefixed(prefix, "rsbCust"), QStringLiteral("покупателю"));
   services.registerCustNav(r.nav);
@@ -228,10 +228,10 @@ CustomerRow buildCustomerRow(PageServices& services, QWidget* page, char prefix,
   return r;
 }
 
-void layOutCustomerListPage(QWidget* page, const TDataDM& dm, const QString& caption, const CustomerRow& customer,
-                            QBoxLayout* tools, TDataGrid* grid) {
+void layOutCustomerListPage(QWidget* page, const Office& office, const QString& caption, const CustomerRow& customer,
+                            QBoxLayout* tools, DataGrid* grid) {
   QVBoxLayout* layout = makePageLayout(page, 3);
-  layout->addWidget(makeCaptionBar(dm, caption, page));
+  layout->addWidget(makeCaptionBar(office, caption, page));
   layout->addLayout(customer.layout);
   layout->addLayout(tools);
   layout->addWidget(grid, 1);

@@ -7,8 +7,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/Binding.h"
-#include "app/widgets/Glyphs.h"
+#include "ui/Binding.h"
+#include "ui/Glyphs.h"
 #include "data/ListModel.h"
 
 class QAbstractButton;
@@ -25,10 +25,10 @@ class QWidget;
 namespace tvx {
 
 class PageServices;
-class TCaptionBar;
-class TDataDM;
-class TDataGrid;
-class TNumberEdit;
+class CaptionBar;
+class Office;
+class DataGrid;
+class NumberEdit;
 
 // ---- page and sections
 
@@ -36,16 +36,16 @@ class TNumberEdit;
 QVBoxLayout* makePageLayout(QWidget* page, int spacing);
 
 // A caption bar in the office's caption colours; named `name` when one is given.
-TCaptionBar* makeCaptionBar(const TDataDM& dm, const QString& text, QWidget* parent, const char* name = nullptr);
+CaptionBar* makeCaptionBar(const Office& office, const QString& text, QWidget* parent, const char* name = nullptr);
 
 // A section of a page: a panel named `name` whose column starts with its caption bar; the
 // caller adds the rest below the bar.
 struct PageSection {
   QWidget* panel = nullptr;
   QVBoxLayout* box = nullptr;
-  TCaptionBar* caption = nullptr;
+  CaptionBar* caption = nullptr;
 };
-PageSection makeSection(QWidget* parent, const char* name, const TDataDM& dm, const char* captionName,
+PageSection makeSection(QWidget* parent, const char* name, const Office& office, const char* captionName,
                         const QString& caption);
 
 // ---- toolbars
@@ -80,7 +80,7 @@ void addNavButtons(QBoxLayout* row, const NavButtons& nav);
 // ---- searching by number
 
 // Makes `button` run the search of `field`, exactly as Enter in the field does.
-void connectQuickFind(QAbstractButton* button, TNumberEdit* field);
+void connectQuickFind(QAbstractButton* button, NumberEdit* field);
 
 // Width of a number field that fits the longest customer number (ten characters).
 inline constexpr int kTenDigitWidth = 0;
@@ -89,7 +89,7 @@ inline constexpr int kTenDigitWidth = 0;
 // button beside it that runs the same search. `width` is the field's fixed width, or
 // kTenDigitWidth.
 struct SearchField {
-  TNumberEdit* number = nullptr;
+  NumberEdit* number = nullptr;
   QToolButton* find = nullptr;
 };
 SearchField makeSearchField(PageServices& services, QWidget* parent, int tag, const char* name, const QString& hint,
@@ -111,15 +111,15 @@ enum class GridRows { CurrentCell, WholeRow };
 
 // A grid named `name` that shows `list` in `columns` through a list model of its own.
 struct ListGrid {
-  TDataGrid* grid = nullptr;
+  DataGrid* grid = nullptr;
   ListModel* model = nullptr;
 };
-ListGrid makeListGrid(QWidget* parent, const char* name, TDataDM& dm, ListDataSet& list, QVector<ColumnDef> columns,
+ListGrid makeListGrid(QWidget* parent, const char* name, Office& office, ListDataSet& list, QVector<ColumnDef> columns,
                       GridRows rows);
 
 // Ends a section with its toolbar `bar`, packed on the left, and the grid of the section's list
 // below it, which takes the rest of the height.
-ListGrid addToolbarAndGrid(const PageSection& section, QHBoxLayout* bar, const char* gridName, TDataDM& dm,
+ListGrid addToolbarAndGrid(const PageSection& section, QHBoxLayout* bar, const char* gridName, Office& office,
                            ListDataSet& list, QVector<ColumnDef> columns, GridRows rows);
 
 // ---- pages of large buttons ("Отчеты", "Настройки")
@@ -140,7 +140,7 @@ struct CustomerRow {
   QBoxLayout* layout = nullptr;
   QLineEdit* id = nullptr;
   QLineEdit* name = nullptr;
-  TNumberEdit* number = nullptr;
+  NumberEdit* number = nullptr;
   QToolButton* find = nullptr;
   QToolButton* richFind = nullptr;
   NavButtons nav;
@@ -149,7 +149,7 @@ CustomerRow buildCustomerRow(PageServices& services, QWidget* page, char prefix,
 
 // Lays out a page of one of the current customer's lists ("Выплаты", "Бонусы"): the caption
 // bar, the customer row, the toolbar and the grid, which takes the rest of the height.
-void layOutCustomerListPage(QWidget* page, const TDataDM& dm, const QString& caption, const CustomerRow& customer,
-                            QBoxLayout* tools, TDataGrid* grid);
+void layOutCustomerListPage(QWidget* page, const Office& office, const QString& caption, const CustomerRow& customer,
+                            QBoxLayout* tools, DataGrid* grid);
 
 }  // namespace tvx

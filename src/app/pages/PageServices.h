@@ -3,24 +3,24 @@
 // shared selectors and navigation buttons, and the window's client width for the stretching rules.
 #include <QString>
 
-#include "app/Binding.h"
+#include "ui/Binding.h"
 
 class QComboBox;
 class QWidget;
 
 namespace tvx {
 
-class TDataDM;
-class TNumberEdit;
+class Office;
+class NumberEdit;
 
 class PageServices {
  public:
   virtual ~PageServices() = default;
-  virtual TDataDM& dm() = 0;
+  virtual Office& office() = 0;
 
   // A number field of a page: the window sets its maximum length and normaliser at set-up and
   // runs the search action of its tag on Enter (and the order keys of `oedCustID`).
-  virtual void registerNumberField(TNumberEdit* field) = 0;
+  virtual void registerNumberField(NumberEdit* field) = 0;
   // Period selectors ("Заказы", "Финансы", "Бонусы") and the supplier / grantee selectors; the
   // window fills them and handles the user's choice.
   virtual void registerPeriodSelector(QComboBox* box) = 0;

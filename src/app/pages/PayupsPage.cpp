@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "app/pages/PageServices.h"
-#include "data/DataDM.h"
+#include "app/Office.h"
 #include "data/ListModel.h"
 
 namespace tvx {
@@ -34,13 +34,13 @@ QVector<ColumnDef> payupsColumns() {
 
 }  // namespace
 
-TPayupsPage::TPayupsPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
-  TDataDM& dm = services_.dm();
+PayupsPage::PayupsPage(PageServices& services, QWidget* parent) : QWidget(parent), services_(services) {
+  Office& office = services_.office();
 
   customer_ = buildCustomerRow(services_, this, 'u', 7, QStringLiteral("Номер покупателя для поиска"));
 
   auto* update = makeRefreshButton(this, "ursbPayupUpdate", QStringLiteral("Обновить список выплат"),
-                                   [this] { services_.dm().PayupRefresh(); });
+                                   [this] { services_.office().money.payupRefresh(); });
   auto* calc = makeDisabledToolButton(this, "ursbPayupCalc", QStringLiteral("Рассчитать выплату текущему покупателю"),
                                       Glyph::Calc);
   auto* del = makeDisabledToolButton(this, "ursbPayupDelete", QStringLiteral("Удалить текущую выплату"), Glyph::Delete);
@@ -49,11 +49,11 @@ TPayupsPage::TPayupsPage(PageServices& services, QWidget* parent) : QWidget(pare
   QHBoxLayout* tools = makeToolbarRow(RowPacking::Page, {update, calc, del, print});
   tools->addStretch(1);
 
-  const ListGrid payups = makeListGrid(this, "udgePayups", dm, dm.ibqrPayups, payupsColumns(), GridRows::WholeRow);
+  const ListGrid payups = makeListGrid(this, "udgePayups", office, office.money.payupList(), payupsColumns(), GridRows::WholeRow);
   udgePayups_ = payups.grid;
   payups_ = payups.model;
 
-  layOutCustomerListPage(this, dm, QStringLiteral("Выплаты"), customer_, tools, udgePayups_);
+  layOutCustomerListPage(this, office, QStringLiteral("Выплаты"), customer_, tools, udgePayups_);
 }
 
 }  // namespace tvx

@@ -6,18 +6,18 @@
 
 namespace tvx {
 
-class TPayupsPage : public QWidget {
+class PayupsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TPayupsPage(PageServices& services, QWidget* parent = nullptr);
+  explicit PayupsPage(PageServices& services, QWidget* parent = nullptr);
 
-  TNumberEdit* custIdField() const { return customer_.number; }
-  TDataGrid* payupsGrid() const { return udgePayups_; }
+  NumberEdit* custIdField() const { return customer_.number; }
+  DataGrid* payupsGrid() const { return udgePayups_; }
 
  private:
   PageServices& services_;
   CustomerRow customer_;
-  TDataGrid* udgePayups_ = nullptr;
+  DataGrid* udgePayups_ = nullptr;
   ListModel* payups_ = nullptr;
 };
 

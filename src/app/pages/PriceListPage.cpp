@@ -6,8 +6,8 @@
 
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "app/widgets/DataGrid.h"
-#include "data/DataDM.h"
+#include "ui/DataGrid.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -55,7 +55,7 @@ QVector<ColumnDef> categoryColumns() {
 
 }  // namespace
 
-TPriceListPage::TPriceListPage(PageServices& services, QWidget* parent) : QWidget(parent), dm_(services.dm()) {
+PriceListPage::PriceListPage(PageServices& services, QWidget* parent) : QWidget(parent), office_(services.office()) {
   QVBoxLayout* page = makePageLayout(this, 4);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -69,88 +69,88 @@ TPriceListPage::TPriceListPage(PageServices& services, QWidget* parent) : QWidge
   splitter->setStretchFactor(2, 2);
   page->addWidget(splitter);
 
-  connect(&dm_, &TDataDM::priceCategoriesChanged, this, &TPriceListPage::rebuildPriceColumns);
+  connect(&office_.catalogue, &Catalogue::priceCategoriesChanged, this, &PriceListPage::rebuildPriceColumns);
   rebuildPriceColumns();
 }
 
-QWidget* TPriceListPage::buildSeriesSection(QWidget* parent) {
-  const PageSection section = makeSection(parent, "ppnlSeries", dm_, "pcbSeries", QStringLiteral("Серии"));
+QWidget* PriceListPage::buildSeriesSection(QWidget* parent) {
+  const PageSection section = makeSection(parent, "ppnlSeries", office_, "pcbSeries", QStringLiteral("Серии"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "prsbSerieUpdate", QStringLiteral("Обновить список серий"),
-                                   [this] { dm_.SerieRefresh(); }));
+                                   [this] { office_.catalogue.serieRefresh(); }));
   bar->addWidget(makeOperationButton(panel, "prsbSerieNew", QStringLiteral("Добавить новую серию"), Glyph::New,
-                                     [this] { dm_.SerieNew(); }));
+                                     [this] { office_.catalogue.serieNew(); }));
   bar->addWidget(makeOperationButton(panel, "prsbSerieEdit", QStringLiteral("Редактировать информацию о текущей серии"),
-                                     Glyph::Edit, [this] { dm_.SerieEdit(); }));
+                                     Glyph::Edit, [this] { office_.catalogue.serieEdit(); }));
   bar->addWidget(makeOperationButton(panel, "prsbSerieDelete", QStringLiteral("Удалить текущую серию"), Glyph::Delete,
-                                     [this] { dm_.SerieDelete(); }));
+                                     [this] { office_.catalogue.serieDelete(); }));
 
   const ListGrid list =
-      addToolbarAndGrid(section, bar, "pdgeSeries", dm_, dm_.ibqrSeries, seriesColumns(), GridRows::CurrentCell);
+      addToolbarAndGrid(section, bar, "pdgeSeries", office_, office_.catalogue.serieList(), seriesColumns(), GridRows::CurrentCell);
   pdgeSeries_ = list.grid;
   series_ = list.model;
   series_->setRowColorFields(QStringLiteral("SERIE_FONT_COLOR"), QStringLiteral("SERIE_BACKGROUND_COLOR"));
   return panel;
 }
 
-QWidget* TPriceListPage::buildGoodsSection(QWidget* parent) {
-  const PageSection section = makeSection(parent, "ppnlGoods", dm_, "pcbGoods", QStringLiteral("Прайс-лист"));
+QWidget* PriceListPage::buildGoodsSection(QWidget* parent) {
+  const PageSection section = makeSection(parent, "ppnlGoods", office_, "pcbGoods", QStringLiteral("Прайс-лист"));
   QWidget* panel = section.panel;
 
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   // re-reading the categories announces the new price fields, which rebuilds the columns
   bar->addWidget(makeRefreshButton(panel, "prsbGoodUpdate", QStringLiteral("Обновить прайс-лист"),
-                                   [this] { dm_.PriceCategoryRefresh(); }));
+                                   [this] { office_.catalogue.priceCategoryRefresh(); }));
   bar->addWidget(makeOperationButton(panel, "prsbGoodNew", QStringLiteral("Добавить новую прозицию в прайс-лист"),
-                                     Glyph::New, [this] { dm_.GoodNew(); }));
+                                     Glyph::New, [this] { office_.catalogue.goodNew(); }));
   bar->addWidget(makeOperationButton(panel, "prsbGoodEdit",
                                      QStringLiteral("Редактировать информацию о текущей позиции прайс-листа"),
-                                     Glyph::Edit, [this] { dm_.GoodEdit(); }));
+                                     Glyph::Edit, [this] { office_.catalogue.goodEdit(); }));
   bar->addWidget(makeOperationButton(panel, "prsbGoodDelete", QStringLiteral("Удалить текущую позицию прайс-листа"),
-                                     Glyph::Delete, [this] { dm_.GoodDelete(); }));
+                                     Glyph::Delete, [this] { office_.catalogue.goodDelete(); }));
   addToolbarGap(bar);
   bar->addWidget(makeDisabledToolButton(panel, "prsbGoodPrint", QStringLiteral("Печатать прайс-лист"), Glyph::Print));
   bar->addWidget(
       makeDisabledToolButton(panel, "prsbGoodImport", QStringLiteral("Импортировать прайс-лист"), Glyph::Import));
 
   const ListGrid list =
-      addToolbarAndGrid(section, bar, "pdgeGoods", dm_, dm_.ibqrGoods, fixedGoodsColumns(), GridRows::CurrentCell);
+      addToolbarAndGrid(section, bar, "pdgeGoods", office_, office_.catalogue.goodList(), fixedGoodsColumns(), GridRows::CurrentCell);
   pdgeGoods_ = list.grid;
   goods_ = list.model;
   goods_->setRowColorFields(QStringLiteral("SERIE_FONT_COLOR"), QStringLiteral("SERIE_BACKGROUND_COLOR"));
   return panel;
 }
 
-QWidget* TPriceListPage::buildCategoriesSection(QWidget* parent) {
-  const PageSection section = makeSection(parent, "ppnlPC", dm_, "pcbPC", QStringLiteral("Категории цен"));
+QWidget* PriceListPage::buildCategoriesSection(QWidget* parent) {
+  const PageSection section = makeSection(parent, "ppnlPC", office_, "pcbPC", QStringLiteral("Категории цен"));
   QWidget* panel = section.panel;
 
   // the price columns follow category changes through priceCategoriesChanged
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "prsbPCUpdate", QStringLiteral("Обновить список категорий цен"),
-                                   [this] { dm_.PriceCategoryRefresh(); }));
+                                   [this] { office_.catalogue.priceCategoryRefresh(); }));
   bar->addWidget(makeOperationButton(panel, "prsbPCNew", QStringLiteral("Добавить новую категорию цен"), Glyph::New,
-                                     [this] { dm_.PriceCategoryNew(); }));
+                                     [this] { office_.catalogue.priceCategoryNew(); }));
   bar->addWidget(makeOperationButton(panel, "prsbPCEdit",
                                      QStringLiteral("Редактировать информацию о текущей категоию цен"), Glyph::Edit,
-                                     [this] { dm_.PriceCategoryEdit(); }));
+                                     [this] { office_.catalogue.priceCategoryEdit(); }));
   bar->addWidget(makeOperationButton(panel, "prsbPCDelete", QStringLiteral("Удалить текущую категорию цен"),
-                                     Glyph::Delete, [this] { dm_.PriceCategoryDelete(); }));
+                                     Glyph::Delete, [this] { office_.catalogue.priceCategoryDelete(); }));
 
   const ListGrid list =
-      addToolbarAndGrid(section, bar, "pdgePC", dm_, dm_.ibqrPC, categoryColumns(), GridRows::CurrentCell);
+      addToolbarAndGrid(section, bar, "pdgePC", office_, office_.catalogue.priceCategoryList(), categoryColumns(), GridRows::CurrentCell);
   pdgePC_ = list.grid;
   categories_ = list.model;
   return panel;
 }
 
-void TPriceListPage::rebuildPriceColumns() {
+void PriceListPage::rebuildPriceColumns() {
   // Reading the categories' names does not move the category list, so its current row stays.
   QVector<ColumnDef> columns = fixedGoodsColumns();
   int at = kFirstPriceColumn;
-  for (const auto& [id, name] : dm_.PriceCategories()) {
+  for (const auto& [id, name] : office_.catalogue.priceCategories()) {
     ColumnDef c = gridColumn(QStringLiteral("PC%1").arg(id), name, kPriceColumnWidth, Display::Money);
     c.tag = id;
     columns.insert(at++, c);

@@ -7,17 +7,17 @@ namespace tvx {
 
 class ListModel;
 class PageServices;
-class TDataDM;
-class TDataGrid;
+class Office;
+class DataGrid;
 
-class TPriceListPage : public QWidget {
+class PriceListPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TPriceListPage(PageServices& services, QWidget* parent = nullptr);
+  explicit PriceListPage(PageServices& services, QWidget* parent = nullptr);
 
-  TDataGrid* seriesGrid() const { return pdgeSeries_; }
-  TDataGrid* goodsGrid() const { return pdgeGoods_; }
-  TDataGrid* categoriesGrid() const { return pdgePC_; }
+  DataGrid* seriesGrid() const { return pdgeSeries_; }
+  DataGrid* goodsGrid() const { return pdgeGoods_; }
+  DataGrid* categoriesGrid() const { return pdgePC_; }
   ListModel* goodsModel() const { return goods_; }
 
   // Puts one price column per price category, in category order, after "Баллы"; the data
@@ -29,10 +29,10 @@ class TPriceListPage : public QWidget {
   QWidget* buildGoodsSection(QWidget* parent);
   QWidget* buildCategoriesSection(QWidget* parent);
 
-  TDataDM& dm_;
-  TDataGrid* pdgeSeries_ = nullptr;
-  TDataGrid* pdgeGoods_ = nullptr;
-  TDataGrid* pdgePC_ = nullptr;
+  Office& office_;
+  DataGrid* pdgeSeries_ = nullptr;
+  DataGrid* pdgeGoods_ = nullptr;
+  DataGrid* pdgePC_ = nullptr;
   ListModel* series_ = nullptr;
   ListModel* goods_ = nullptr;
   ListModel* categories_ = nullptr;

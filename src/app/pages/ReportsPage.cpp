@@ -35,7 +35,7 @@ const ReportButton kButtons[] = {
 
 }  // namespace
 
-TReportsPage::TReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
+ReportsPage::ReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
   QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
   for (const ReportButton& r : kButtons) {

@@ -6,10 +6,10 @@ namespace tvx {
 
 class PageServices;
 
-class TReportsPage : public QWidget {
+class ReportsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TReportsPage(PageServices& services, QWidget* parent = nullptr);
+  explicit ReportsPage(PageServices& services, QWidget* parent = nullptr);
 };
 
 }  // namespace tvx

@@ -5,12 +5,12 @@
 
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
-#include "data/DataDM.h"
+#include "app/Office.h"
 
 namespace tvx {
 
-TSettingsPage::TSettingsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
-  TDataDM& dm = services.dm();
+SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
+  Office& office = services.office();
   QGridLayout* grid = makeButtonGrid(this);
 
   QPushButton* mainSettings = makeGridButton(this, "srsbChangeMainSettings", QStringLiteral("Основные настройки"),
@@ -43,9 +43,9 @@ TSettingsPage::TSettingsPage(PageServices& services, QWidget* parent) : QWidget(
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(2, 1);
 
-  connect(mainSettings, &QAbstractButton::clicked, this, [&dm] { dm.EditMainSettings(1); });
-  connect(settings, &QAbstractButton::clicked, this, [&dm] { dm.EditSettings(1); });
-  connect(addYear, &QAbstractButton::clicked, this, [&dm] { dm.PeriodAddYear(); });
+  connect(mainSettings, &QAbstractButton::clicked, this, [&office] { office.core.editMainSettings(1); });
+  connect(settings, &QAbstractButton::clicked, this, [&office] { office.core.editSettings(1); });
+  connect(addYear, &QAbstractButton::clicked, this, [&office] { office.core.periodAddYear(); });
 }
 
 }  // namespace tvx

@@ -6,10 +6,10 @@ namespace tvx {
 
 class PageServices;
 
-class TSettingsPage : public QWidget {
+class SettingsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TSettingsPage(PageServices& services, QWidget* parent = nullptr);
+  explicit SettingsPage(PageServices& services, QWidget* parent = nullptr);
 };
 
 }  // namespace tvx

@@ -1,0 +1,499 @@
+// Orders and their lines: creating, editing, deleting, sessions, and editing the lines against the
+// sender's stock.
+#include "orders/Orders.h"
+
+#include <QTime>
+
+namespace tvx {
+
+namespace {
+
+const QString kNewOrder = QStringLiteral("Добавление нового заказа");
+const QString kEditOrder = QStringLiteral("Редактирование информации о заказе");
+const QString kDeleteOrder = QStringLiteral("Удаление заказа");
+const QString kEditSession = QStringLiteral("Редактирование номера сессии заказа");
+const QString kEditItems = QStringLiteral("Редактирование детализации заказа");
+const QString kNoOrder = QStringLiteral("Заказ не выбран!");
+
+void setOrderInputs(fb::ProcedureCaller& sp, const OrderValues& v) {
+  sp.set(QStringLiteral("IP_ORDER_CUST_ID"), v.custId);
+  sp.set(QStringLiteral("IP_ORDER_SENDER_ID"), v.senderId);
+  sp.set(QStringLiteral("IP_ORDER_DATE"), v.date.isValid() ? fb::Value(v.date) : fb::Value());
+  sp.set(QStringLiteral("IP_ORDER_PERIOD"), v.period);
+  sp.set(QStringLiteral("IP_ORDER_PC"), v.pc);
+  sp.set(QStringLiteral("IP_ORDER_TYPE_CP"), v.typeCp);
+  sp.set(QStringLiteral("IP_ORDER_AMOUNT_CP"), v.amountCp.rescaled(2));
+  sp.set(QStringLiteral("IP_ORDER_PAYDESK"), v.paydesk);
+  sp.set(QStringLiteral("IP_ORDER_TYPE"), v.type);
+  sp.set(QStringLiteral("IP_ORDER_SESSION_ID"), v.sessionId);
+  sp.set(QStringLiteral("IP_ORDER_REMARK"), v.remark);
+}
+
+void setAudit(fb::ProcedureCaller& sp, const char* prefix, const QString& oc) {
+  const QString p = QLatin1String(prefix);
+  sp.set(p + QStringLiteral("CUR_DATE"), QDate::currentDate());
+  sp.set(p + QStringLiteral("CUR_TIME"), QTime::currentTime());
+  sp.set(p + QStringLiteral("OC"), oc);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ lists
+
+Orders::Orders(Core& core, Participants& participants, Catalogue& catalogue, OrderDialogs& dialogs, QObject* parent)
+    : QObject(parent),
+      core_(core),
+      participants_(participants),
+      catalogue_(catalogue),
+      dialogs_(dialogs),
+      orders_(QStringLiteral("orders"), core.viewTransaction()),
+      items_(QStringLiteral("order lines"), core.viewTransaction()) {
+  orders_.setSql(QStringLiteral(
+      "select ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, ORDER_PC, ORDER_TYPE_CP, "
+      "ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, ORDER_SUM_PRICES, ORDER_TYPE, ORDER_REMARK, "
+      "ORDER_SESSION_ID, ORDER_CR_DATE, ORDER_CR_TIME, ORDER_ED_DATE, ORDER_ED_TIME, ORDER_CR_OC, ORDER_OC, "
+      "%1 as ORDER_CUST_NAME, %2 as ORDER_SENDER_NAME, %3 as ORDER_PERIOD_NAME, "
+      "case when ORDER_TYPE_CP between 0 and 3 then coalesce(FN_CALC_ORDER_SUM_CP(ORDER_ID), 0) "
+      "else ORDER_SUM_PRICES end as ORDER_CALC_PRICES "
+      "from ORDERS where ((ORDER_CUST_ID = :CustID) and (ORDER_PERIOD = :Period)) order by ORDER_DATE, ORDER_ID")
+                     .arg(sqlCustName("ORDER_CUST_ID"), sqlCustName("ORDER_SENDER_ID"), sqlPeriodName("ORDER_PERIOD")));
+  orders_.setKeyFields({QStringLiteral("ORDER_ID")});
+
+  // Each unit price is multiplied by the order's coefficient k and rounded half up to whole
+  // units (k > 1) or kopecks; k goes as an exact decimal so that halves stay halves.
+  items_.setSql(QStringLiteral(
+      "select I.ITEM_ORDER_ID, I.ITEM_ARTICLE, G.GOOD_NAME, I.ITEM_QTY, UDF_FLOOR(1) * I.ITEM_SCORE as ITEM_SCORE, "
+      "UDF_FLOOR(1) * I.ITEM_SCORE * I.ITEM_QTY as ITEM_SCORE_SUM, "
+      "UDF_FLOOR(cast(:N as integer) * I.ITEM_PRICE * cast(:K as numeric(18,4)) + 0.5) / cast(:N as integer) "
+      "as ITEM_PRICE, "
+      "I.ITEM_QTY * UDF_FLOOR(cast(:N as integer) * I.ITEM_PRICE * cast(:K as numeric(18,4)) + 0.5) / "
+      "cast(:N as integer) as ITEM_PRICE_SUM "
+      "from ITEMS I, GOODS G where ((I.ITEM_ORDER_ID = :OrderID) and (I.ITEM_ARTICLE = G.GOOD_ARTICLE)) "
+      "order by I.ITEM_ORDER_ID, I.ITEM_ARTICLE"));
+  items_.setKeyFields({QStringLiteral("ITEM_ARTICLE")});
+
+  // the orders follow the current customer while their page is shown; the lines follow the order
+  QObject::connect(&participants_, &Participants::currentCustomerChanged, this, [this] {
+    if (core_.curPage == page::kOrders) ordersRefresh();
+  });
+  QObject::connect(&orders_, &ListDataSet::currentChanged, this, [this] { itemsRefresh(); });
+  core_.addListOwner(this);
+}
+
+Orders::~Orders() {
+  closeLists();
+  core_.removeListOwner(this);
+}
+
+void Orders::openLists() { ordersRefresh(); }
+
+void Orders::closeLists() {
+  for (ListDataSet* l : {&items_, &orders_}) l->release();
+}
+
+fb::ProcedureCaller& Orders::proc() { return *core_.procedure(); }
+
+void Orders::ordersRefresh(int orderId) {
+  ignoringErrors([&] {
+    orders_.setParam(QStringLiteral("CustID"), participants_.currentCustId());
+    orders_.setParam(QStringLiteral("Period"), core_.curPeriod);
+    reopenAt(orders_, [&] {
+      if (orderId == 0 || !orders_.locate(QStringLiteral("ORDER_ID"), orderId)) orders_.last();
+    });
+  });
+}
+
+void Orders::itemsRefresh() {
+  ignoringErrors([&] {
+    Decimal k = Decimal::fromInt(1, 2);
+    qint64 order = 0;
+    if (orders_.isOpen() && orders_.current() >= 0) {
+      order = orders_.field(QStringLiteral("ORDER_ID")).toInt();
+      const fb::Value type = orders_.field(QStringLiteral("ORDER_TYPE_CP"));
+      const fb::Value amount = orders_.field(QStringLiteral("ORDER_AMOUNT_CP"));
+      if (!type.isNull() && type.toInt() == 1 && !amount.isNull()) k = amount.toDecimal(2);
+    }
+    if (k < Decimal::fromInt(1, 2)) k = Decimal::fromInt(1, 2);
+    const int n = k > Decimal::fromInt(1, 2) ? 1 : 100;
+    items_.setParam(QStringLiteral("N"), n);
+    items_.setParam(QStringLiteral("K"), k);
+    items_.setParam(QStringLiteral("OrderID"), order);
+    items_.open();
+  });
+}
+
+// ------------------------------------------------------------------ look-ups
+
+bool Orders::orderGetCustSenderPeriod(int order, QString& cust, QString& sender, int& period) {
+  if (!core_.procedure()) return false;
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
+    proc().prepare(QStringLiteral("SP_GET_ORDER_CUST_SENDER_PERIOD"));
+    proc().set(QStringLiteral("IP_ORDER_ID"), order);
+    proc().execute();
+    cust = proc().out(QStringLiteral("OP_CUST_ID")).toString();
+    sender = proc().out(QStringLiteral("OP_SENDER_ID")).toString();
+    period = int(proc().out(QStringLiteral("OP_PERIOD")).toInt());
+    proc().close();
+    return !cust.isEmpty();
+  });
+}
+
+Decimal Orders::orderCalcSumCP(int order) {
+  if (!core_.procedure()) return Decimal();
+  return core_.reading<Decimal>(Decimal(), [&](fb::ProcedureCaller&) {
+    proc().prepare(QStringLiteral("SP_CALC_ORDER_SUM_CP"));
+    proc().set(QStringLiteral("IP_ORDER_ID"), order);
+    proc().execute();
+    const fb::Value v = proc().out(QStringLiteral("OP_SUM_CP"));
+    proc().close();
+    return v.isNull() ? Decimal() : v.toDecimal(2);
+  });
+}
+
+int Orders::getNewSessionID() {
+  if (!core_.procedure()) return -1;
+  return core_.reading<int>(-1, [&](fb::ProcedureCaller&) {
+    proc().prepare(QStringLiteral("SP_GET_NEW_SESSION_ID"));
+    proc().execute();
+    const int v = int(proc().out(QStringLiteral("OP_SESSION_ID")).toInt());
+    proc().close();
+    return v;
+  });
+}
+
+int Orders::getCurBalance(const QString& store, int period, int order, int article) {
+  if (!core_.procedure()) return 0;
+  return core_.reading<int>(0, [&](fb::ProcedureCaller&) {
+    proc().prepare(QStringLiteral("SP_GET_CUR_BALANCE"));
+    proc().set(QStringLiteral("IP_PERIOD_ID"), period);
+    proc().set(QStringLiteral("IP_STORE_ID"), store);
+    proc().set(QStringLiteral("IP_ORDER_ID"), order);
+    proc().set(QStringLiteral("IP_ARTICLE"), article);
+    proc().execute();
+    const int v = int(proc().out(QStringLiteral("OP_QTY")).toInt());
+    proc().close();
+    return v;
+  });
+}
+
+bool Orders::markOrdersSent(int period) {
+  try {
+    JoinedTransaction tr(core_);
+    const int session = getNewSessionID();
+    if (session <= 0) throw fb::Error(QStringLiteral("no new session number"));
+    // One session number for every unsent distributor order of the period that holds at least one
+    // article of a series counted in the network's reports.
+    fb::Statement st(core_.editTransaction(), QStringLiteral(
+        "update ORDERS O set O.ORDER_SESSION_ID = :N where O.ORDER_SESSION_ID = 0 and O.ORDER_PERIOD = :P "
+        "and exists (select 1 from CUSTOMERS C where C.CUST_ID = O.ORDER_CUST_ID and C.CUST_TYPE between 1000 and 1003) "
+        "and exists (select 1 from ITEMS I join GOODS G on G.GOOD_ARTICLE = I.ITEM_ARTICLE "
+        "join SERIES S on S.SERIE_ID = G.GOOD_SERIE_ID where I.ITEM_ORDER_ID = O.ORDER_ID and S.SERIE_REPORT_TYPE = 0)"));
+    st.setParam(QStringLiteral("N"), session);
+    st.setParam(QStringLiteral("P"), period);
+    st.execute();
+    tr.commit();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+OrderLookups Orders::orderLookups() {
+  OrderLookups l;
+  static_cast<NumberLookups&>(l) = participants_.numberLookups();
+  l.stores = [this] { return participants_.storesWithNames(); };
+  l.periods = [this] { return core_.readPeriods(); };
+  l.priceCategories = [this] { return catalogue_.readPriceCategories(); };
+  l.markupRetail = core_.settings.markupRetail;
+  return l;
+}
+
+// ------------------------------------------------------------------ orders
+
+int Orders::currentOrderId() const {
+  return orders_.current() >= 0 ? int(orders_.field(QStringLiteral("ORDER_ID")).toInt()) : 0;
+}
+
+bool Orders::orderSelected(int order) {
+  try {
+    if (order == 0) order = currentOrderId();
+    if (order == 0) return false;
+    QString cust, sender;
+    int period = 0;
+    if (!orderGetCustSenderPeriod(order, cust, sender, period)) return false;
+    if (!participants_.custSelected(cust)) return false;
+    core_.curPeriod = period;
+    core_.curSupplier = sender;
+    ordersRefresh(order);
+    return currentOrderId() == order;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int Orders::orderNew() {
+  const QString cust = participants_.currentCustId();
+  if (cust.isEmpty()) {
+    core_.showMessageDlg(kNewOrder, QStringLiteral("Покупатель не выбран!"), kMsgInfo);
+    return 0;
+  }
+  const int type = participants_.custGetType(cust);
+  if (type == 1002 &&
+      core_.showMessageDlg(kNewOrder, QStringLiteral("Покупатель терминирован!\rПродолжить не смотря на это?"), kMsgQuestion) != mrYes)
+    return 0;
+  OrderValues v;
+  v.custId = cust;
+  v.senderId = core_.curSupplier;
+  v.date = QDate::currentDate();
+  v.period = core_.curPeriod;
+  v.pc = type >= 1000 ? participants_.storeGetSalePC(v.senderId) : participants_.storeGetSupllyPC(cust);
+  const auto cp = participants_.custGetTypeAmountCP(cust);
+  v.typeCp = cp.first;
+  v.amountCp = cp.second;
+  v.paydesk = type < 1000 ? 1 : (v.senderId != core_.settings.mainStoreId ? 1 : 0);
+  v.type = 0;
+  v.sessionId = 0;
+  if (!dialogs_.editOrder(0, kNewOrder, v, orderLookups())) return 0;
+  int id = 0;
+  const bool saved = core_.saveWith(kNewOrder, QStringLiteral("Произошла ошибка, новый заказ не создан!"), [&] {
+    proc().prepare(QStringLiteral("SP_INSERT_ORDER"));
+    setOrderInputs(proc(), v);
+    setAudit(proc(), "IP_ORDER_", core_.curOC);
+    proc().execute();
+    id = int(proc().out(QStringLiteral("OP_ORDER_ID")).toInt());
+    proc().close();
+  });
+  if (saved) {
+    core_.curSupplier = v.senderId;
+    core_.curPeriod = v.period;
+    ordersRefresh(id);
+    itemsEdit(id);
+  }
+  ordersRefresh(id);
+  return saved ? id : 0;
+}
+
+bool Orders::orderEdit(int order) {
+  if (!orderSelected(order)) {
+    core_.showMessageDlg(kEditOrder, kNoOrder, kMsgInfo);
+    return false;
+  }
+  const ListDataSet& o = orders_;
+  if (o.field(QStringLiteral("ORDER_SESSION_ID")).toInt() > 0) {
+    core_.showMessageDlg(kEditOrder, QStringLiteral("Заказ нельзя редактировать, т.к. он имеет не нулевую сессию!"), kMsgInfo);
+    return false;
+  }
+  OrderValues v;
+  v.id = currentOrderId();
+  v.custId = o.field(QStringLiteral("ORDER_CUST_ID")).toString();
+  v.senderId = o.field(QStringLiteral("ORDER_SENDER_ID")).toString();
+  v.date = o.field(QStringLiteral("ORDER_DATE")).toDate();
+  v.period = int(o.field(QStringLiteral("ORDER_PERIOD")).toInt());
+  v.pc = int(o.field(QStringLiteral("ORDER_PC")).toInt());
+  const fb::Value typeCp = o.field(QStringLiteral("ORDER_TYPE_CP"));
+  v.typeCp = typeCp.isNull() ? -1 : int(typeCp.toInt());
+  const fb::Value amount = o.field(QStringLiteral("ORDER_AMOUNT_CP"));
+  v.amountCp = amount.isNull() ? Decimal() : amount.toDecimal(2);
+  const fb::Value paydesk = o.field(QStringLiteral("ORDER_PAYDESK"));
+  v.paydesk = paydesk.isNull() ? -1 : int(paydesk.toInt());
+  const fb::Value status = o.field(QStringLiteral("ORDER_TYPE"));
+  v.type = status.isNull() ? -1 : int(status.toInt());
+  v.remark = o.field(QStringLiteral("ORDER_REMARK")).toString();
+  v.sessionId = int(o.field(QStringLiteral("ORDER_SESSION_ID")).toInt());
+  const int oldPc = v.pc;
+  const int id = v.id;
+  if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) return false;
+  const bool saved = core_.saveWith(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
+    if (v.pc != oldPc) {
+      proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+      proc().set(QStringLiteral("IP_ORDER_ID"), id);
+      proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+      proc().execute();
+    }
+    proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
+    proc().set(QStringLiteral("IP_ORDER_ID"), id);
+    setOrderInputs(proc(), v);
+    setAudit(proc(), "IP_ORDER_", core_.curOC);
+    proc().set(QStringLiteral("IP_SIGN"), 1);
+    proc().execute();
+    proc().close();
+  });
+  if (saved) {
+    participants_.custLocate(v.custId);
+    core_.curSupplier = v.senderId;
+    core_.curPeriod = v.period;
+  }
+  ordersRefresh(id);
+  return saved;
+}
+
+bool Orders::orderDelete(int order) {
+  if (orders_.current() >= 0 && orders_.field(QStringLiteral("ORDER_SESSION_ID")).toInt() > 0) {
+    core_.showMessageDlg(kDeleteOrder, QStringLiteral("Заказ нельзя удалить, т.к. он имеет не нулевую сессию!"), kMsgInfo);
+    return false;
+  }
+  if (!orderSelected(order)) {
+    core_.showMessageDlg(kDeleteOrder, kNoOrder, kMsgInfo);
+    return false;
+  }
+  const int id = currentOrderId();
+  if (core_.showMessageDlg(kDeleteOrder, QStringLiteral("Удалить текущий заказ?"), kMsgQuestion) != mrYes) return false;
+  if (core_.showMessageDlg(kDeleteOrder, QStringLiteral("Внимание! Откат изменений невозможен!\rУдалить текущий заказ?"),
+                     kMsgQuestion) != mrYes)
+    return false;
+  const bool done = core_.saveWith(kDeleteOrder, QStringLiteral("Произошла ошибка, заказ не был удален!"), [&] {
+    core_.callProc(QStringLiteral("SP_DELETE_ORDER"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_ORDER_ID"), id);
+      sp.set(QStringLiteral("IP_SIGN"), -1);
+    });
+  });
+  ordersRefresh(0);
+  return done;
+}
+
+bool Orders::orderEditSession(int order) {
+  if (!orderSelected(order)) {
+    core_.showMessageDlg(kEditSession, kNoOrder, kMsgInfo);
+    return false;
+  }
+  const int id = currentOrderId();
+  if (orders_.field(QStringLiteral("ORDER_SESSION_ID")).toInt() == 0) {
+    core_.showMessageDlg(kEditSession, QStringLiteral("Заказ уже имеет нулевую сессию!"), kMsgInfo);
+    return false;
+  }
+  if (core_.showMessageDlg(kEditSession, QStringLiteral("Изменить номер сессии заказа?"), kMsgQuestion) != mrYes) return false;
+  if (core_.showMessageDlg(kEditSession, QStringLiteral("Внимание! Откат изменений невозможен!\rИзменить номер сессии заказа?"),
+                     kMsgQuestion) != mrYes)
+    return false;
+  const bool done = core_.saveWith(kEditSession, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
+    proc().prepare(QStringLiteral("SP_EDIT_ORDER_SESSION_ID"));
+    proc().set(QStringLiteral("IP_ORDER_ID"), id);
+    proc().set(QStringLiteral("IP_ORDER_SESSION_ID"), 0);
+    setAudit(proc(), "IP_ORDER_", core_.curOC);
+    proc().execute();
+    proc().close();
+  });
+  ordersRefresh(id);
+  return done;
+}
+
+// ------------------------------------------------------------------ lines
+
+bool Orders::itemsEdit(int order) {
+  if (!orderSelected(order)) {
+    core_.showMessageDlg(kEditItems, kNoOrder, kMsgInfo);
+    return false;
+  }
+  const ListDataSet& o = orders_;
+  if (o.field(QStringLiteral("ORDER_SESSION_ID")).toInt() > 0) {
+    core_.showMessageDlg(kEditOrder, QStringLiteral("Заказ нельзя редактировать, т.к. он имеет не нулевую сессию!"), kMsgInfo);
+    return false;
+  }
+  const int id = currentOrderId();
+  const QString cust = o.field(QStringLiteral("ORDER_CUST_ID")).toString();
+  const QString sender = o.field(QStringLiteral("ORDER_SENDER_ID")).toString();
+  const int pc = int(o.field(QStringLiteral("ORDER_PC")).toInt());
+  Decimal k = Decimal::fromInt(1, 2);
+  if (o.field(QStringLiteral("ORDER_TYPE_CP")).toInt() == 1 && !o.field(QStringLiteral("ORDER_AMOUNT_CP")).isNull())
+    k = o.field(QStringLiteral("ORDER_AMOUNT_CP")).toDecimal(2);
+  if (k < Decimal::fromInt(1, 2)) k = Decimal::fromInt(1, 2);
+
+  ItemsContext ctx;
+  ctx.orderId = id;
+  ctx.customerLabel = QStringLiteral("(") + cust + QStringLiteral(") ") + o.field(QStringLiteral("ORDER_CUST_NAME")).toString();
+  ctx.senderLabel = QStringLiteral("(") + sender + QStringLiteral(") ") + o.field(QStringLiteral("ORDER_SENDER_NAME")).toString();
+  ctx.k = k;
+  const int senderType = participants_.custGetType(sender);
+  const bool senderIsSupplier = senderType == 1 || senderType == 2;
+  bool saved = false;
+  try {
+    EditTransaction tr(core_);
+    core_.callProc(QStringLiteral("SP_PREPARE_ITEMS"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_ORDER_ID"), id); });
+
+    // the goods the sender can deliver at the order's category, with their series' colours
+    const QString goodsSql = senderIsSupplier
+        ? QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
+                         "S.SERIE_BACKGROUND_COLOR from GOODS G, PRICES P, SERIES S where ((G.GOOD_ARTICLE = P.PR_ARTICLE) "
+                         "and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) order by G.GOOD_ARTICLE")
+        : QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
+                         "S.SERIE_BACKGROUND_COLOR from GOODS G, RESERVES R, SERIES S, PRICES P "
+                         "where ((G.GOOD_ARTICLE = R.RES_ARTICLE) and (R.RES_PERIOD_ID = 0) and (R.RES_STORE_ID = :STORE) "
+                         "and (G.GOOD_ARTICLE = P.PR_ARTICLE) and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) "
+                         "order by G.GOOD_ARTICLE");
+    fb::Statement goods(core_.editTransaction(), goodsSql);
+    goods.setParam(QStringLiteral("PC"), pc);
+    if (goods.hasParam(QStringLiteral("STORE"))) goods.setParam(QStringLiteral("STORE"), sender);
+    goods.open();
+    while (goods.next()) {
+      GoodChoice g;
+      g.article = int(goods.field(0).toInt());
+      g.name = goods.field(1).toString();
+      g.score = goods.field(2).isNull() ? Decimal() : goods.field(2).toDecimal(2);
+      g.price = goods.field(3).isNull() ? Decimal() : goods.field(3).toDecimal(2);
+      if (!goods.field(4).isNull()) g.fontColor = goods.field(4).toInt();
+      if (!goods.field(5).isNull()) g.backgroundColor = goods.field(5).toInt();
+      ctx.goods.append(g);
+    }
+    goods.close();
+
+    QVector<ItemLine> lines;
+    fb::Statement rows(core_.editTransaction(), QStringLiteral("select ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE from TEMP_ITEMS "
+                                                   "where ITEM_ORDER_ID = :ID order by ITEM_ARTICLE"));
+    rows.setParam(QStringLiteral("ID"), id);
+    rows.open();
+    while (rows.next()) {
+      ItemLine l;
+      l.article = int(rows.field(0).toInt());
+      l.qty = int(rows.field(1).toInt());
+      l.score = rows.field(2).isNull() ? Decimal() : rows.field(2).toDecimal(2);
+      l.price = rows.field(3).isNull() ? Decimal() : rows.field(3).toDecimal(2);
+      lines.append(l);
+    }
+    rows.close();
+
+    ctx.balance = [this, sender, id](int article) { return getCurBalance(sender, 0, id, article); };
+    ctx.articleExists = [this](int a) { return catalogue_.goodExists(a); };
+    if (dialogs_.editItems(kEditItems + QStringLiteral(" № ") + QString::number(id), ctx, lines)) {
+      proc().prepare(QStringLiteral("SP_CLEAR_TEMP_ITEMS"));
+      proc().set(QStringLiteral("IP_ORDER_ID"), id);
+      proc().execute();
+      for (const ItemLine& l : lines) {
+        if (l.article == 0) continue;  // a row left without an article holds nothing to save
+        proc().prepare(QStringLiteral("SP_INSERT_TEMP_ITEMS"));
+        proc().set(QStringLiteral("IP_ITEM_ORDER_ID"), id);
+        proc().set(QStringLiteral("IP_ITEM_ARTICLE"), l.article);
+        proc().set(QStringLiteral("IP_ITEM_QTY"), l.qty);
+        proc().set(QStringLiteral("IP_IS_SUPLLY"), 0);
+        proc().set(QStringLiteral("IP_ITEM_SCORE"), l.score.rescaled(2));
+        proc().set(QStringLiteral("IP_ITEM_PRICE"), l.price.rescaled(2));
+        proc().execute();
+      }
+      proc().prepare(QStringLiteral("SP_SAVE_ORDER"));
+      proc().set(QStringLiteral("IP_ORDER_ID"), id);
+      proc().set(QStringLiteral("IP_SIGN"), 1);
+      setAudit(proc(), "IP_", core_.curOC);
+      proc().execute();
+      proc().close();
+      saved = true;
+    }
+    tr.commit();
+  } catch (const fb::Error& e) {
+    if (core_.procedure()) proc().close();
+    core_.showMessageDlg(kEditItems,
+                   QStringLiteral("Произошла ошибка, изменения не сохранены! Сообщите разработчику код ошибки: ") +
+                       QString::number(e.gdsCode()) + QStringLiteral("\rПерезагрузите программу и попробуйте заново."),
+                   kMsgInfo);
+    saved = false;
+  } catch (const std::exception&) {
+    if (core_.procedure()) proc().close();
+    core_.showMessageDlg(kEditItems,
+                   QStringLiteral("Произошла ошибка, изменения не сохранены! Сообщите разработчику код ошибки: 0") +
+                       QStringLiteral("\rПерезагрузите программу и попробуйте заново."),
+                   kMsgInfo);
+    saved = false;
+  }
+  ordersRefresh(id);
+  return saved;
+}
+
+}  // namespace tvx

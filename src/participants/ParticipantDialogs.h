@@ -1,0 +1,19 @@
+#pragma once
+// The dialogs the participants' operations ask for. The program opens the real dialogs
+// (StoreDialog, DistrDialog); tests answer from a script. Each returns true when the user saved
+// and then leaves the edited values in `values`.
+#include <QString>
+
+#include "participants/ParticipantValues.h"
+
+namespace tvx {
+
+class ParticipantDialogs {
+ public:
+  virtual ~ParticipantDialogs() = default;
+  // mode 0 new, 1 edit; `caption` is the window title.
+  virtual bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) = 0;
+  virtual bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) = 0;
+};
+
+}  // namespace tvx

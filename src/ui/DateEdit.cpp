@@ -1,0 +1,33 @@
+#include "ui/DateEdit.h"
+
+#include <QFocusEvent>
+
+namespace tvx {
+
+namespace {
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+}
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+  setInputMask(QStringLiteral("00.00.0000;_"));
+}
+
+QDate DateEdit::date() const {
+  const QString t = text();
+  if (QString(t).remove(QLatin1Char('.')).trimmed().isEmpty()) return QDate();
+  const QDate d = QDate::fromString(t, kDateFormat);
+  return d.isValid() ? d : m_last;  // as leaving the field would make it
+}
+
+void DateEdit::setDate(const QDate& date) {
+  m_last = date.isValid() ? date : QDate();
+  setText(m_last.isValid() ? m_last.toString(kDateFormat) : QString());
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+  // A half-typed or impossible date gives the field back the date it had.
+  setDate(date());
+  QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace tvx

@@ -1,0 +1,234 @@
+// The main window over a small office: pages, number fields and their searches, selectors,
+// navigation and the actions of a page change.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/MainWindow.h"
+#include "ui/NumberEdit.h"
+#include "support/OfficeFixture.h"
+#include "support/SampleData.h"
+#include "support/WidgetTestUtil.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test, public OfficeFixture {
+ protected:
+  std::unique_ptr<MainWindow> openWindow() {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+    Office& d = makeOffice();
+    auto w = std::make_unique<MainWindow>(d);
+    EXPECT_TRUE(w->isSetUp()) << seam.texts().join(" | ").toStdString();
+    return w;
+  }
+  template <class T>
+  T* find(const MainWindow& w, const char* name) {
+    return child<T>(w, name);
+  }
+  void typeAndEnter(NumberEdit* f, const QString& text) {
+    f->clear();
+    QTest::keyClicks(f, text);
+    QTest::keyClick(f, Qt::Key_Return);
+  }
+};
+
+TEST_F(MainWindowTest, ConnectedShowsThePagesWithPayupsHidden) {
+  auto w = openWindow();
+  EXPECT_EQ(w->windowTitle(), "Tovarix (версия 2.1)");
+  EXPECT_FALSE(w->pcMain()->isHidden());
+  EXPECT_TRUE(w->miChangeSettings()->isEnabled());
+  ASSERT_EQ(w->pcMain()->count(), 8);
+  const QStringList captions = {"Покупатели", "Заказы", "Финансы", "Выплаты", "Бонусы", "Прайс-лист", "Отчеты", "Настройки"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(w->pcMain()->tabText(i), captions[i]);
+  EXPECT_FALSE(w->pcMain()->isTabVisible(3));
+  EXPECT_FALSE(w->pcMain()->isTabEnabled(3));
+  EXPECT_EQ(office->core.curPage, 10);
+  const int codes[] = {10, 20, 30, 40, 50, 60, 70, 80};
+  for (int i : {1, 2, 4, 5, 6, 7, 0}) {
+    w->pcMain()->setCurrentIndex(i);
+    EXPECT_EQ(office->core.curPage, codes[i]);
+  }
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(w->minimumSize(), w->size());
+  // every number field got the configured length
+  for (const char* name : {"cedStoreID", "cedDistrID", "oedCustID", "oedSenderID", "fedStoreID", "fedGranteeID",
+                           "uedCustID", "bedCustID"})
+    EXPECT_EQ(find<NumberEdit>(*w, name)->maxLength(), 7) << name;
+}
+
+TEST_F(MainWindowTest, FailedConnectLeavesMenuAndStatusBarOnly) {
+  writeSettingsIniText("DataBaseName=" + dataDir.path().toUtf8() + "/missing.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=x\r\n");
+  Office& d = makeOffice();
+  MainWindow w(d);
+  EXPECT_FALSE(w.isSetUp());
+  EXPECT_TRUE(w.pcMain()->isHidden());
+  EXPECT_FALSE(w.miChangeSettings()->isEnabled());
+  EXPECT_TRUE(w.miChangeMainSettings()->isEnabled());
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+}
+
+TEST_F(MainWindowTest, NumberFieldsTakeDigitsAndSearchNormalisedNumbers) {
+  auto w = openWindow();
+  auto* store = find<NumberEdit>(*w, "cedStoreID");
+  QTest::keyClicks(store, "4x2");
+  EXPECT_EQ(store->text(), "42");
+  QTest::keyClick(store, Qt::Key_Return);
+  EXPECT_EQ(store->text(), "0000042");
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, "Поиск склада по номеру");
+  EXPECT_EQ(seam.messages[0].text, "Склад не найден!");
+
+  typeAndEnter(store, "2");
+  EXPECT_EQ(office->participants.currentStoreId(), sample::kLeninStore);
+  EXPECT_EQ(seam.messages.size(), 1u);
+  store->clear();
+  QTest::keyClick(store, Qt::Key_Return);  // empty: nothing happens
+  EXPECT_EQ(seam.messages.size(), 1u);
+
+  typeAndEnter(find<NumberEdit>(*w, "cedDistrID"), "101");
+  EXPECT_EQ(office->participants.currentDistrId(), sample::kPetrov);
+  typeAndEnter(find<NumberEdit>(*w, "oedCustID"), "999");
+  EXPECT_EQ(seam.messages.back().caption, "Поиск покупателя по номеру");
+  EXPECT_EQ(seam.messages.back().text, "Покупатель не найден!");
+  // the find button does what Enter does
+  auto* cust = find<NumberEdit>(*w, "bedCustID");
+  cust->setText("100");
+  find<QAbstractButton>(*w, "brsbCustFind")->click();
+  EXPECT_EQ(office->participants.currentCustId(), sample::kIvanova);
+}
+
+TEST_F(MainWindowTest, SupplierAndGranteeSearchesSelectInTheirSelectors) {
+  auto w = openWindow();
+  auto* sender = find<QComboBox>(*w, "ocbxSenderName");
+  ASSERT_EQ(sender->count(), 3);
+  EXPECT_EQ(sender->itemText(1), "(0000002) Склад на Ленина");
+  EXPECT_EQ(sender->currentIndex(), 0);  // the main store is the current supplier
+  EXPECT_EQ(w->storeNumbers(), QStringList({"0000001", "0000002", "0000009"}));
+
+  typeAndEnter(find<NumberEdit>(*w, "oedSenderID"), "55");
+  EXPECT_EQ(seam.messages.back().text, "Поставщик не найден!");
+  EXPECT_EQ(office->core.curSupplier, sample::kMainStore);
+  typeAndEnter(find<NumberEdit>(*w, "oedSenderID"), "9");
+  EXPECT_EQ(office->core.curSupplier, sample::kSupplier);
+  EXPECT_EQ(sender->currentIndex(), 2);
+
+  typeAndEnter(find<NumberEdit>(*w, "fedGranteeID"), "2");
+  EXPECT_EQ(office->core.curGrantee, sample::kLeninStore);
+  EXPECT_EQ(find<QComboBox>(*w, "fedGranteeName")->currentIndex(), 1);
+  typeAndEnter(find<NumberEdit>(*w, "fedGranteeID"), "3");
+  EXPECT_EQ(seam.messages.back().caption, "Поиск получателя по номеру");
+  EXPECT_EQ(office->core.curGrantee, sample::kLeninStore);
+}
+
+TEST_F(MainWindowTest, NavigationButtonsFollowTheirLists) {
+  auto w = openWindow();
+  auto* first = find<QAbstractButton>(*w, "crsbStoreFirst");
+  auto* prior = find<QAbstractButton>(*w, "crsbStorePrior");
+  auto* next = find<QAbstractButton>(*w, "crsbStoreNext");
+  auto* last = find<QAbstractButton>(*w, "crsbStoreLast");
+  EXPECT_FALSE(first->isEnabled());
+  EXPECT_FALSE(prior->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+  next->click();
+  EXPECT_EQ(office->participants.currentStoreId(), sample::kLeninStore);
+  EXPECT_TRUE(first->isEnabled());
+  // the finances page mirrors the store buttons
+  EXPECT_TRUE(find<QAbstractButton>(*w, "frsbStoreFirst")->isEnabled());
+  last->click();
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(last->isEnabled());
+  EXPECT_FALSE(find<QAbstractButton>(*w, "frsbStoreLast")->isEnabled());
+
+  // customers on three pages
+  find<QAbstractButton>(*w, "orsbCustLast")->click();
+  EXPECT_EQ(office->participants.currentCustId(), sample::kPetrov);
+  EXPECT_FALSE(find<QAbstractButton>(*w, "brsbCustNext")->isEnabled());
+  EXPECT_TRUE(find<QAbstractButton>(*w, "brsbCustFirst")->isEnabled());
+  // the hidden payups page is mirrored too (its page itself is disabled)
+  auto* payFirst = find<QAbstractButton>(*w, "ursbCustFirst");
+  EXPECT_TRUE(payFirst->isEnabledTo(payFirst->parentWidget()));
+}
+
+TEST_F(MainWindowTest, PeriodSelectorsAndPageChanges) {
+  auto w = openWindow();
+  auto* periods = find<QComboBox>(*w, "ocbxPeriods");
+  ASSERT_EQ(periods->count(), 12);
+  EXPECT_EQ(periods->currentText(), periods::shortName(office->core.curPeriod));
+
+  // the orders page follows the customer; choosing another period re-opens the orders
+  office->participants.custSelected(sample::kIvanova);
+  w->pcMain()->setCurrentIndex(1);
+  EXPECT_EQ(office->orders.orderList().recordCount(), 2);
+  const int previous = office->core.curPeriod - 1;
+  const int index = int(w->periodCodes().indexOf(QString::number(previous)));
+  if (index >= 0) {  // the previous month is in this year's periods unless it is January
+    periods->setCurrentIndex(index);
+    emit periods->activated(index);
+    EXPECT_EQ(office->core.curPeriod, previous);
+    EXPECT_EQ(office->orders.orderList().recordCount(), 1);
+  }
+
+  // a year added on the settings page appears in the selectors at the next visit
+  seam.answers = {mrYes};
+  w->pcMain()->setCurrentIndex(7);
+  find<QAbstractButton>(*w, "srsbPeriodAddYear")->click();
+  w->pcMain()->setCurrentIndex(1);
+  EXPECT_EQ(periods->count(), 24);
+  EXPECT_EQ(find<QComboBox>(*w, "bcbxPeriods")->count(), 24);
+}
+
+TEST_F(MainWindowTest, FunctionKeysInTheCustomerFieldRunTheOrderOperations) {
+  auto w = openWindow();
+  office->participants.custSelected(sample::kIvanova);
+  w->pcMain()->setCurrentIndex(1);
+  auto* cust = find<NumberEdit>(*w, "oedCustID");
+  QTest::keyClick(cust, Qt::Key_F2);  // the order dialog opens (and is cancelled)
+  ASSERT_EQ(orderDialogs.editorCalls.size(), 1u);
+  EXPECT_EQ(orderDialogs.editorCalls[0].caption, "Добавление нового заказа");
+  QTest::keyClick(cust, Qt::Key_F3);
+  ASSERT_EQ(orderDialogs.editorCalls.size(), 2u);
+  EXPECT_EQ(orderDialogs.editorCalls[1].caption, "Редактирование информации о заказе");
+  QTest::keyClick(cust, Qt::Key_F4);  // the lines of the current order
+  ASSERT_EQ(orderDialogs.itemsCaptions.size(), 1u);
+  EXPECT_EQ(orderDialogs.itemsCaptions[0], QString("Редактирование детализации заказа № %1").arg(sample::kOrderPlain));
+  // the other number fields have no such keys
+  QTest::keyClick(find<NumberEdit>(*w, "bedCustID"), Qt::Key_F2);
+  EXPECT_EQ(orderDialogs.editorCalls.size(), 2u);
+}
+
+TEST_F(MainWindowTest, MenuAndStatusBarReachTheirOperations) {
+  auto w = openWindow();
+  w->show();
+  w->miAbout()->trigger();
+  EXPECT_EQ(seam.aboutShown, 1);
+  QTest::mouseDClick(w->statusBar(), Qt::LeftButton);
+  EXPECT_EQ(seam.aboutShown, 2);
+
+  seam.mainSettingsDialogs.push_back(MainSettingsValues{"portable", "SYSDBA", "quartzbox", "OP2"});
+  w->miChangeMainSettings()->trigger();
+  ASSERT_EQ(seam.mainSettingsModes, std::vector<int>{1});
+  EXPECT_EQ(seam.mainSettingsShown[0].curOC, "TST01");  // opened with the running values
+  EXPECT_EQ(office->core.curOC, "TST01");                        // kept until the restart
+
+  DbSettingsValues changed = office->core.settings;
+  changed.idLength = 9;
+  seam.settingsDialogs.push_back(changed);
+  w->miChangeSettings()->trigger();
+  EXPECT_EQ(seam.settingsModes, std::vector<int>{1});
+  EXPECT_EQ(office->core.settings.idLength, 9);
+  // the number fields keep the length set at start-up until the restart
+  EXPECT_EQ(find<NumberEdit>(*w, "cedStoreID")->maxLength(), 7);
+}
+
+}  // namespace
