@@ -1,5 +1,5 @@
 #pragma once
-// The program's only top-level window: the eight pages over the data module's lists, their number
+// The program's only top-level window: the eight pages over the subsystems' lists, their number
 // fields, selectors and navigation, the menu and the status bar.
 #include <QMainWindow>
 #include <QStringList>
@@ -20,7 +20,7 @@ class NumberEdit;
 class MainWindow : public QMainWindow, public PageServices {
   Q_OBJECT
  public:
-  // Creating the window connects the data module (unless its creation failed).
+  // Creating the window connects the office's core (unless its creation failed).
   explicit MainWindow(Office& office, QWidget* parent = nullptr);
 
   QTabWidget* pcMain() const { return pcMain_; }

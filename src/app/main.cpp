@@ -1,10 +1,11 @@
-// Program entry: the splash, the data module, the main window and the message loop; or, with
-// --create-database, a new database and exit.
+// Program entry: the splash, the office (core and subsystems), the main window and the message
+// loop; or, with --create-database, a new database and exit.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProxyStyle>
 #include <cstdio>
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Product.h"
 #include "app/MainWindow.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     return rc;
   }
 
-  QApplication app(argc, argv);
+  tvx::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tovarix"));
   auto* splash = new tvx::SplashScreen;
   splash->show();

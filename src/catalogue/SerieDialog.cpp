@@ -76,7 +76,7 @@ SerieDialog::SerieDialog(int mode, const QString& caption, const SerieValues& v,
   rseBackgroundColor = colorField("rseBackgroundColor", "btnBackgroundColor", v.backgroundColor, btnBackgroundColor);
 
   // Enter starts a new line of the remark.
-  memRemark = makeRemark("memRemark", RemarkEnter::NewLine);
+  memRemark = makeRemark("memRemark", RemarkEnter::MovesOn);
   memRemark->setPlainText(v.remark.left(kRemarkLength));
   limitLength(memRemark, kRemarkLength);
   makeButtons();

@@ -35,7 +35,7 @@ struct ColumnDef {
   int tag = 0;  // price columns carry their category id
 };
 
-// Look-ups the display rules need (the data module provides them from its open lists).
+// Look-ups the display rules need (the office provides them from the open lists).
 struct DisplayContext {
   const CodeTables* codes = nullptr;
   std::function<QString(const fb::Value&)> priceCategoryName;

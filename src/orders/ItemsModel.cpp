@@ -162,6 +162,7 @@ bool ItemsModel::setArticle(int row, int article) {
     return false;
   }
   r.article = article;
+  m_available.remove(article);  // the stock as it stands now
   if (g) {
     r.score = fromLookup(g->score);
     r.price = fromLookup(g->price);
@@ -177,6 +178,7 @@ bool ItemsModel::setQty(int row, int qty) {
   Row& r = m_rows[row];
   if (r.qty == qty) return true;
   r.qty = qty;
+  if (r.article) m_available.remove(*r.article);  // the stock as it stands now
   rowChanged(row);
   return true;
 }

@@ -6,10 +6,11 @@
 // the line and the order's coefficient. A row without an article is a line being entered; it is
 // never counted and never handed back.
 //
-// The stock available for an article comes from the context's balance call. It is asked once
-// per article and kept while the dialog is open (the order's own lines do not change what the
-// server counts as available for the order); refreshBalances() forgets what was read, so the
-// next look at the rows asks again.
+// The stock available for an article comes from the context's balance call. It is read again
+// whenever a line's article or quantity changes, so that a sale made at another workstation
+// meanwhile is seen before Save, and kept for painting in between (the order's own lines do not
+// change what the server counts as available for the order); refreshBalances() forgets every
+// article's, so the next look at the rows asks again.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QVector>

@@ -150,12 +150,11 @@ DistrValues DistrDialog::values() const {
 }
 
 bool DistrDialog::checkValues() {
-  // The stored number and sponsor of an existing distributor stay exactly as they are.
+  // Every number is put into its stored form, in edit mode too (the operation saves an existing
+  // distributor under the number it was opened with; the sponsor changes only by renumbering).
   const QString typedId = edtID->text();
-  if (isNew()) {
-    normalizeField(edtID);
-    normalizeField(edtIS);
-  }
+  normalizeField(edtID);
+  normalizeField(edtIS);
   normalizeField(edtStoreID);
 
   const QString id = edtID->text();

@@ -1,6 +1,6 @@
 #pragma once
 // The values the store and distributor dialogs edit, and the read-only look-ups they may use
-// while open. The dialogs never write; the data module saves what they return.
+// while open. The dialogs never write; the operations save what they return.
 #include <QDate>
 #include <QString>
 #include <QVector>

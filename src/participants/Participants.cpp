@@ -370,7 +370,11 @@ bool Participants::storeEdit(const QString& id) {
   bool saved = false;
   if (dialogs_.editStore(1, kEditStore, v, participantLookups())) {
     saved = core_.saveWith(kEditStore, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      core_.callProc(QStringLiteral("SP_EDIT_STORE"), [&](fb::ProcedureCaller& sp) { setStoreInputs(sp, v, core_.curOC); });
+      // an existing store keeps its number: it is saved under the number it was opened with
+      core_.callProc(QStringLiteral("SP_EDIT_STORE"), [&](fb::ProcedureCaller& sp) {
+        setStoreInputs(sp, v, core_.curOC);
+        sp.set(QStringLiteral("IP_STORE_ID"), number);
+      });
     });
   }
   storeRefresh(number);
@@ -447,7 +451,11 @@ bool Participants::distrEdit(const QString& id) {
   bool saved = false;
   if (dialogs_.editDistr(1, kEditDistr, v, participantLookups())) {
     saved = core_.saveWith(kEditDistr, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-      core_.callProc(QStringLiteral("SP_EDIT_DISTR"), [&](fb::ProcedureCaller& sp) { setDistrInputs(sp, v); });
+      // an existing distributor keeps its number: it is saved under the number it was opened with
+      core_.callProc(QStringLiteral("SP_EDIT_DISTR"), [&](fb::ProcedureCaller& sp) {
+        setDistrInputs(sp, v);
+        sp.set(QStringLiteral("IP_DISTR_ID"), number);
+      });
     });
   }
   distrRefresh(number);

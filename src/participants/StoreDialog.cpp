@@ -124,11 +124,12 @@ StoreValues StoreDialog::values() const {
 }
 
 bool StoreDialog::checkValues() {
-  // The stored number and power-of-attorney store of an existing store stay exactly as they are.
+  // Every number is put into its stored form, in edit mode too (the operation saves an existing
+  // store under the number it was opened with).
   const QString typedId = edtID->text();
-  if (isNew()) normalizeField(edtID);
+  normalizeField(edtID);
   normalizeField(edtRespID);
-  if (isNew()) normalizeField(edtStoreID);
+  normalizeField(edtStoreID);
   if (cbxTypeCP->currentIndex() == 0) rseAmountCP->setValue(0.0);
 
   const QString respId = edtRespID->text();

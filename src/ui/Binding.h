@@ -1,5 +1,5 @@
 #pragma once
-// Binding widgets to the data module's lists: read-only fields that show a field of the current
+// Binding widgets to the subsystems' lists: read-only fields that show a field of the current
 // row, grids that follow (and move) the current row, and navigation buttons.
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -248,7 +248,7 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
 
   // a category renamed elsewhere shows its new title after an update
   execSql(db.path(), {"update PRICES_CATEGORIES set PC_NAME = 'Базовая' where PC_ID = 1"});
-  d.catalogue.priceCategoryRefresh();  // the data module announces the change; the page follows on its own
+  d.catalogue.priceCategoryRefresh();  // the catalogue announces the change; the page follows on its own
   EXPECT_EQ(titles(m)[3], "Базовая");
 
   // without categories only the fixed columns are left

@@ -37,6 +37,37 @@ TEST_F(GoodsTest, NewProductWithItsPricesPerCategory) {
   EXPECT_EQ(d.catalogue.goodList().field("PC3").toDecimal(), Decimal::fromUnits(9999, 2));
 }
 
+TEST_F(GoodsTest, ThePriceFieldsFollowCategoriesChangedAtAnotherWorkstation) {
+  Office& d = connectedSample();
+  // Since this workstation read its lists, another one adds a category and removes one.
+  execSql(db.path(), {"insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Оптовая', 643, 1)",
+                      "delete from PRICES where PR_CATEGORY = 3", "delete from PRICES_CATEGORIES where PC_ID = 3"});
+  catalogueDialogs.goodDialogs.push_back([](GoodValues& v) {
+    v.article = 3003;
+    v.name = "Лосьон";
+    v.prices.last().price = Decimal::fromUnits(4200, 2);
+  });
+  EXPECT_EQ(d.catalogue.goodNew(), 3003);
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  const GoodValues& shown = catalogueDialogs.goodsShown.at(0);
+  ASSERT_EQ(shown.prices.size(), 3);
+  EXPECT_EQ(shown.prices[2].category, 4);
+  EXPECT_EQ(shown.prices[2].name, "Оптовая");
+  EXPECT_EQ(scalar("select PR_PRICE * 100 from PRICES where PR_ARTICLE = 3003 and PR_CATEGORY = 4"), 4200);
+
+  // Editing as well: the price of the new category is read and saved, the removed one is gone.
+  execSql(db.path(), {"execute procedure SP_I_U_PRICE(1001, 4, 77.70)"});
+  ASSERT_TRUE(d.catalogue.goodList().locate("GOOD_ARTICLE", 1001));
+  catalogueDialogs.goodDialogs.push_back([](GoodValues& v) { v.name = "Крем для рук (опт)"; });
+  EXPECT_TRUE(d.catalogue.goodEdit(1001));
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  const GoodValues& edited = catalogueDialogs.goodsShown.at(1);
+  ASSERT_EQ(edited.prices.size(), 3);
+  EXPECT_EQ(edited.prices[2].category, 4);
+  EXPECT_EQ(edited.prices[2].price, Decimal::fromUnits(7770, 2));
+  EXPECT_EQ(scalarText("select GOOD_NAME from GOODS where GOOD_ARTICLE = 1001"), "Крем для рук (опт)");
+}
+
 TEST_F(GoodsTest, APriceThatCannotBeWrittenFailsTheWholeSave) {
   Office& d = connectedSample();
   const qint64 before = scalar("select count(*) from GOODS");

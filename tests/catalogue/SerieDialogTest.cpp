@@ -163,8 +163,8 @@ TEST_F(SerieDialogTest, FieldsKeysAndLimits) {
   for (const char* name : {"btnFontColor", "btnBackgroundColor"})
     EXPECT_EQ(child<QToolButton>(dlg, name)->toolTip(), "Открыть диалог выбора цвета");
 
-  // SERIE_REMARK holds 500 characters; the remark may have several lines.
-  ASSERT_NO_FATAL_FAILURE(expectRemark(dlg, "memRemark", EnterInRemark::NewLine));
+  // SERIE_REMARK holds 500 characters; Enter in the remark moves on, as in every other field.
+  ASSERT_NO_FATAL_FAILURE(expectRemark(dlg, "memRemark", EnterInRemark::MovesOn));
 
   // Enter moves on.
   spin(dlg, "rseID")->setFocus();

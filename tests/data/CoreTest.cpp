@@ -1,4 +1,4 @@
-// The data module against a real database: connecting and its failures, Settings.ini, the office
+// The core against a real database: connecting and its failures, Settings.ini, the office
 // settings, the reading rule, customer look-ups and periods.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The data module's lists on a small office: the list data set itself, the columns computed on
+// The lists on a small office: the list data set itself, the columns computed on
 // the server, and how the lists follow the current store, distributor, customer and order.
 #include <gtest/gtest.h>
 

@@ -199,11 +199,26 @@ TEST_F(ItemsDialogTest, BalanceIsAvailableLessQuantityOnSilverInRedBlueOrBlack) 
   EXPECT_EQ(colour(m, 1, C::ColName, Qt::ForegroundRole), QColor(0, 0, 0));
   EXPECT_EQ(colour(m, 1, C::ColName, Qt::BackgroundRole), QColor(255, 255, 255));
 
-  // Painting and editing ask for each article's stock once.
+  // Painting asks for each article's stock once.
   dlg.grid()->viewport()->repaint();
+  dlg.grid()->viewport()->repaint();
+  EXPECT_EQ(balanceCalls, (QList<int>{1001, 1002, 1003}));
+
+  // Changing a line's quantity or article reads its stock again: a sale made at another
+  // workstation meanwhile is seen at once.
+  available[1003] = 8;
+  dlg.model()->setData(dlg.model()->index(2, C::ColQty), 11);
+  EXPECT_EQ(text(m, 2, C::ColBalance), "-3");
+  EXPECT_EQ(balanceCalls, (QList<int>{1001, 1002, 1003, 1003}));
+  available[1003] = 12;
+  dlg.model()->setData(dlg.model()->index(2, C::ColArticle), 2000);
+  dlg.model()->setData(dlg.model()->index(2, C::ColArticle), 1003);
+  EXPECT_EQ(text(m, 2, C::ColBalance), "1");
+  available[1003] = 10;
+  dlg.model()->setData(dlg.model()->index(2, C::ColQty), 4);
+  EXPECT_EQ(text(m, 2, C::ColBalance), "6");
   dlg.model()->setData(dlg.model()->index(2, C::ColQty), 11);
   EXPECT_EQ(text(m, 2, C::ColBalance), "-1");
-  EXPECT_EQ(balanceCalls, (QList<int>{1001, 1002, 1003}));
 
   // Save reads the stock again, once per line, and asks about the first oversold line.
   available[1002] = 5;

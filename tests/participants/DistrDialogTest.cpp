@@ -160,7 +160,7 @@ TEST_F(DistrDialogTest, EditModeShowsTheDistributorAndGivesItBackUnchanged) {
   EXPECT_TRUE(distrLookups.isEmpty());
 }
 
-TEST_F(DistrDialogTest, EditModeLooksAnEmptySponsorUpAsItIsAndKeepsIt) {
+TEST_F(DistrDialogTest, EditModeLooksAnEmptySponsorUpAsItIsAndPadsItOnSave) {
   DistrValues v = stored();
   v.sponsorId.clear();  // the first level of the tree
   DistrDialog dlg(1, kEditCaption, v, lookups(), seam);
@@ -171,10 +171,11 @@ TEST_F(DistrDialogTest, EditModeLooksAnEmptySponsorUpAsItIsAndKeepsIt) {
   edit(dlg, "edtIS")->setFocus();
   edit(dlg, "edtName")->setFocus();
   EXPECT_TRUE(edit(dlg, "edtIS")->text().isEmpty());
+  // Save puts every number into its stored form, in edit mode too.
   dlg.save();
   EXPECT_TRUE(seam.messages.empty());
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(dlg.values().sponsorId.isEmpty());
+  EXPECT_EQ(dlg.values().sponsorId, "0000000");
 }
 
 TEST_F(DistrDialogTest, NewDistributorDefaults) {

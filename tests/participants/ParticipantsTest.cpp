@@ -85,6 +85,21 @@ TEST_F(ParticipantsTest, EditStoreStartsFromTheCurrentRowAndSaves) {
   EXPECT_EQ(scalarText("select CUST_IS from CUSTOMERS where CUST_ID = '0000002'"), sample::kLeninStore);  // unchanged
 }
 
+TEST_F(ParticipantsTest, AnExistingStoreIsSavedUnderTheNumberItWasOpenedWith) {
+  // A number stored before the length setting grew; the dialog gives it back padded.
+  Office& d = connectedSample();
+  addStore("42", "Старый склад");
+  ASSERT_TRUE(d.participants.storeSelected("42"));
+  participantDialogs.storeDialogs.push_back([](StoreValues& v) {
+    v.id = "0000042";
+    v.name = "Старый склад на Мира";
+  });
+  EXPECT_TRUE(d.participants.storeEdit());
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(scalarText("select STORE_NAME from STORES where STORE_ID = '42'"), "Старый склад на Мира");
+  EXPECT_EQ(scalar("select count(*) from CUSTOMERS where CUST_ID = '0000042'"), 0);
+}
+
 TEST_F(ParticipantsTest, NothingSelectedIsReported) {
   writeSettingsIni();
   storeOfficeSettings();

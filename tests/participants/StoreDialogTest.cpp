@@ -157,25 +157,34 @@ TEST_F(StoreDialogTest, EditModeShowsTheStoreAndGivesItBackUnchanged) {
   EXPECT_FALSE(custLookups.contains("0000001"));
 }
 
-TEST_F(StoreDialogTest, EditModeKeepsStoredNumbersAsTheyAreButPadsTheResponsible) {
-  // Numbers stored before the length setting changed: one shorter, one longer than 7.
+TEST_F(StoreDialogTest, EditModeShowsStoredNumbersAsTheyAreAndPadsThemAllOnSave) {
+  // Numbers stored before the length setting changed: shorter and longer than 7.
   StoreValues v = stored();
-  v.id = QStringLiteral("123456789");
+  v.id = QStringLiteral("123");
   v.storeId = QStringLiteral("42");
   v.respId = QStringLiteral("12");
-  stores << "42";
+  stores << "0000042";
   StoreDialog dlg(1, kEditCaption, v, lookups(), seam);
   showActive(dlg);
-  EXPECT_EQ(edit(dlg, "edtID")->text(), "123456789");
+  EXPECT_EQ(edit(dlg, "edtID")->text(), "123");
+  // Leaving the read-only power-of-attorney store pads nothing yet.
   edit(dlg, "edtStoreID")->setFocus();
   edit(dlg, "edtName")->setFocus();
   EXPECT_EQ(edit(dlg, "edtStoreID")->text(), "42");
   dlg.save();
   EXPECT_TRUE(seam.messages.empty());
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(dlg.values().id, "123456789");
-  EXPECT_EQ(dlg.values().storeId, "42");
+  EXPECT_EQ(dlg.values().id, "0000123");
+  EXPECT_EQ(dlg.values().storeId, "0000042");
   EXPECT_EQ(dlg.values().respId, "0000012");
+
+  // A number longer than the setting stays whole.
+  v.id = QStringLiteral("123456789");
+  StoreDialog longer(1, kEditCaption, v, lookups(), seam);
+  showActive(longer);
+  longer.save();
+  ASSERT_EQ(longer.result(), QDialog::Accepted);
+  EXPECT_EQ(longer.values().id, "123456789");
 }
 
 TEST_F(StoreDialogTest, ListsWithoutASelectionGiveBackTheOpenedCodes) {

@@ -1,5 +1,5 @@
 // Against a Firebird server on 127.0.0.1 (started by the test fixture): the program creates a
-// database there from its scripts, and the data module connects to it over the network.
+// database there from its scripts, and the core connects to it over the network.
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-// What the main window offers its pages: the data module, the number-field search actions, the
+// What the main window offers its pages: the office, the number-field search actions, the
 // shared selectors and navigation buttons, and the window's client width for the stretching rules.
 #include <QString>
 
