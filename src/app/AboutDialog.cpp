@@ -1,3 +1,9 @@
+// src/app, the top layer: the program's entry and command line, the application object, the
+// office that builds the core and the subsystems, the main window with its pages, the start-up
+// dialogs and the seam that opens the real windows. It may include every other folder; nothing
+// includes it.
+//
+// This file: the about box.
 #include "app/AboutDialog.h"
 
 #include <QEvent>

@@ -1,4 +1,8 @@
-// The bonus list in its modes, following the current customer when it shows one customer's.
+// src/bonuses, the bonuses subsystem: the bonus list and, as they come, the bonus operations. It
+// includes src/data, src/util, src/ui and the public headers of participants.
+//
+// This file: the bonus list in its modes, following the current customer when it shows one
+// customer's.
 #include "bonuses/Bonuses.h"
 
 namespace tvx {

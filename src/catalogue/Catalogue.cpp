@@ -1,4 +1,8 @@
-// The catalogue: price categories and prices, series and goods, their lists and operations.
+// src/catalogue, the catalogue subsystem: price categories, prices, series and goods, with their
+// lists, operations, dialogs and the dialogs seam (CatalogueDialogs). It includes src/data,
+// src/util and src/ui only.
+//
+// This file: the catalogue's lists and operations.
 #include "catalogue/Catalogue.h"
 
 namespace tvx {
@@ -163,12 +167,12 @@ const QString kNoPc = QStringLiteral("Категория цен не выбра�
 
 bool Catalogue::priceCategoryExists(int id) {
   if (!core_.procedure()) return false;
-  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_EXISTS_PRICES_CATEGORY"));
-    proc().set(QStringLiteral("IP_PC_ID"), id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_EXISTS"));
-    proc().close();
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_EXISTS_PRICES_CATEGORY"));
+    sp.set(QStringLiteral("IP_PC_ID"), id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_EXISTS"));
+    sp.close();
     return !v.isNull() && v.toInt() == id;
   });
 }
@@ -249,13 +253,13 @@ bool Catalogue::priceCategoryDelete(int id) {
 
 std::optional<Decimal> Catalogue::priceGet(int article, int category) {
   if (!core_.procedure()) return std::nullopt;
-  return core_.reading<std::optional<Decimal>>(std::nullopt, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_PRICE"));
-    proc().set(QStringLiteral("IP_PR_ARTICLE"), article);
-    proc().set(QStringLiteral("IP_PR_CATEGORY"), category);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_PR_PRICE"));
-    proc().close();
+  return core_.reading<std::optional<Decimal>>(std::nullopt, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_PRICE"));
+    sp.set(QStringLiteral("IP_PR_ARTICLE"), article);
+    sp.set(QStringLiteral("IP_PR_CATEGORY"), category);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_PR_PRICE"));
+    sp.close();
     return std::optional<Decimal>(v.isNull() ? Decimal() : v.toDecimal(2));
   });
 }
@@ -283,12 +287,12 @@ bool Catalogue::priceSet(int article, int category, const Decimal& price, bool r
 
 bool Catalogue::intExistsCall(const QString& procedure, const QString& input, int id) {
   if (!core_.procedure()) return false;
-  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
-    proc().prepare(procedure);
-    proc().set(input, id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_EXISTS"));
-    proc().close();
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(procedure);
+    sp.set(input, id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_EXISTS"));
+    sp.close();
     return !v.isNull() && v.toInt() == id;
   });
 }

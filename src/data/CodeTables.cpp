@@ -1,3 +1,8 @@
+// src/data, the bottom layer with src/util: the Firebird client (fb/), the database schema, the
+// core (connections, the transaction rule, procedure calls, settings, periods, the seam for
+// messages), list data sets with their model, and the code tables. It includes src/util only.
+//
+// This file: the code tables, the texts of the coded columns.
 #include "data/CodeTables.h"
 
 #include <stdexcept>

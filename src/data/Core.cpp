@@ -209,38 +209,38 @@ void Core::readSetting(const QString& name) {
 }
 
 qint64 Core::getSettingInt(const QString& name) {
-  return reading<qint64>(0, [&](fb::ProcedureCaller&) {
+  return reading<qint64>(0, [&](fb::ProcedureCaller& sp) {
     readSetting(name);
-    const qint64 v = procedure_->out(QStringLiteral("OP_PAR_INT_VALUE")).toInt();
-    procedure_->close();
+    const qint64 v = sp.out(QStringLiteral("OP_PAR_INT_VALUE")).toInt();
+    sp.close();
     return v;
   });
 }
 
 Decimal Core::getSettingFloat(const QString& name) {
   const Decimal zero = Decimal::fromUnits(0, 4);
-  return reading<Decimal>(zero, [&](fb::ProcedureCaller&) {
+  return reading<Decimal>(zero, [&](fb::ProcedureCaller& sp) {
     readSetting(name);
-    const fb::Value v = procedure_->out(QStringLiteral("OP_PAR_FLT_VALUE"));
-    procedure_->close();
+    const fb::Value v = sp.out(QStringLiteral("OP_PAR_FLT_VALUE"));
+    sp.close();
     return v.isNull() ? zero : Decimal::fromDouble(v.toDouble(), 4);
   });
 }
 
 QChar Core::getSettingChar(const QString& name) {
-  return reading<QChar>(QChar(), [&](fb::ProcedureCaller&) {
+  return reading<QChar>(QChar(), [&](fb::ProcedureCaller& sp) {
     readSetting(name);
-    const QString s = procedure_->out(QStringLiteral("OP_PAR_CHAR_VALUE")).toString();
-    procedure_->close();
+    const QString s = sp.out(QStringLiteral("OP_PAR_CHAR_VALUE")).toString();
+    sp.close();
     return s.size() == 1 ? s.at(0) : QChar();
   });
 }
 
 QString Core::getSettingStr(const QString& name) {
-  return reading<QString>(QString(), [&](fb::ProcedureCaller&) {
+  return reading<QString>(QString(), [&](fb::ProcedureCaller& sp) {
     readSetting(name);
-    const QString s = procedure_->out(QStringLiteral("OP_PAR_STR_VALUE")).toString();
-    procedure_->close();
+    const QString s = sp.out(QStringLiteral("OP_PAR_STR_VALUE")).toString();
+    sp.close();
     return s;
   });
 }
@@ -483,11 +483,11 @@ QString Core::periodName(int code, bool shortName) const {
 }
 
 int Core::getLastPeriod() {
-  return reading<int>(0, [&](fb::ProcedureCaller&) {
-    procedure_->prepare(QStringLiteral("SP_GET_LAST_PERIOD"));
-    procedure_->execute();
-    const int v = int(procedure_->out(QStringLiteral("OP_PER_ID")).toInt());
-    procedure_->close();
+  return reading<int>(0, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_LAST_PERIOD"));
+    sp.execute();
+    const int v = int(sp.out(QStringLiteral("OP_PER_ID")).toInt());
+    sp.close();
     return v;
   });
 }

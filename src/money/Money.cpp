@@ -1,4 +1,8 @@
-// Finance movements and payups: their lists, which follow the current store and customer.
+// src/money, the money subsystem: finance movements between stores and payups, with their
+// lists and, as they come, their operations, dialogs and seam. It includes src/data, src/util,
+// src/ui and the public headers of participants.
+//
+// This file: the finance and payup lists, which follow the current store and customer.
 #include "money/Money.h"
 
 namespace tvx {

@@ -1,3 +1,8 @@
+// src/orders, the orders subsystem: orders and their lines, with their lists, operations
+// (Orders), dialogs (OrderDialog, ItemsDialog) and the dialogs seam (OrderDialogs). It includes
+// src/data, src/util, src/ui and the public headers of participants and catalogue.
+//
+// This file: the prices and totals of order lines under the order's coefficient.
 #include "orders/ItemPricing.h"
 
 namespace tvx {

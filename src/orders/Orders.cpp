@@ -126,52 +126,52 @@ void Orders::itemsRefresh() {
 
 bool Orders::orderGetCustSenderPeriod(int order, QString& cust, QString& sender, int& period) {
   if (!core_.procedure()) return false;
-  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_ORDER_CUST_SENDER_PERIOD"));
-    proc().set(QStringLiteral("IP_ORDER_ID"), order);
-    proc().execute();
-    cust = proc().out(QStringLiteral("OP_CUST_ID")).toString();
-    sender = proc().out(QStringLiteral("OP_SENDER_ID")).toString();
-    period = int(proc().out(QStringLiteral("OP_PERIOD")).toInt());
-    proc().close();
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_ORDER_CUST_SENDER_PERIOD"));
+    sp.set(QStringLiteral("IP_ORDER_ID"), order);
+    sp.execute();
+    cust = sp.out(QStringLiteral("OP_CUST_ID")).toString();
+    sender = sp.out(QStringLiteral("OP_SENDER_ID")).toString();
+    period = int(sp.out(QStringLiteral("OP_PERIOD")).toInt());
+    sp.close();
     return !cust.isEmpty();
   });
 }
 
 Decimal Orders::orderCalcSumCP(int order) {
   if (!core_.procedure()) return Decimal();
-  return core_.reading<Decimal>(Decimal(), [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_CALC_ORDER_SUM_CP"));
-    proc().set(QStringLiteral("IP_ORDER_ID"), order);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_SUM_CP"));
-    proc().close();
+  return core_.reading<Decimal>(Decimal(), [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_CALC_ORDER_SUM_CP"));
+    sp.set(QStringLiteral("IP_ORDER_ID"), order);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_SUM_CP"));
+    sp.close();
     return v.isNull() ? Decimal() : v.toDecimal(2);
   });
 }
 
 int Orders::getNewSessionID() {
   if (!core_.procedure()) return -1;
-  return core_.reading<int>(-1, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_NEW_SESSION_ID"));
-    proc().execute();
-    const int v = int(proc().out(QStringLiteral("OP_SESSION_ID")).toInt());
-    proc().close();
+  return core_.reading<int>(-1, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_NEW_SESSION_ID"));
+    sp.execute();
+    const int v = int(sp.out(QStringLiteral("OP_SESSION_ID")).toInt());
+    sp.close();
     return v;
   });
 }
 
 int Orders::getCurBalance(const QString& store, int period, int order, int article) {
   if (!core_.procedure()) return 0;
-  return core_.reading<int>(0, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_CUR_BALANCE"));
-    proc().set(QStringLiteral("IP_PERIOD_ID"), period);
-    proc().set(QStringLiteral("IP_STORE_ID"), store);
-    proc().set(QStringLiteral("IP_ORDER_ID"), order);
-    proc().set(QStringLiteral("IP_ARTICLE"), article);
-    proc().execute();
-    const int v = int(proc().out(QStringLiteral("OP_QTY")).toInt());
-    proc().close();
+  return core_.reading<int>(0, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_CUR_BALANCE"));
+    sp.set(QStringLiteral("IP_PERIOD_ID"), period);
+    sp.set(QStringLiteral("IP_STORE_ID"), store);
+    sp.set(QStringLiteral("IP_ORDER_ID"), order);
+    sp.set(QStringLiteral("IP_ARTICLE"), article);
+    sp.execute();
+    const int v = int(sp.out(QStringLiteral("OP_QTY")).toInt());
+    sp.close();
     return v;
   });
 }

@@ -1,3 +1,9 @@
+// src/participants, the participants subsystem: stores, distributors and the customers they
+// are, with their number lists, look-ups, operations (Participants), dialogs (StoreDialog,
+// DistrDialog) and the dialogs seam (ParticipantDialogs). It includes src/data, src/util, src/ui
+// and the public headers of catalogue.
+//
+// This file: the list of countries of the distributor dialog.
 #include "participants/Countries.h"
 
 namespace tvx {

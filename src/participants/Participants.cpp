@@ -118,12 +118,12 @@ fb::ProcedureCaller& Participants::proc() { return *core_.procedure(); }
 
 QString Participants::custGetName(const QString& id) {
   if (!core_.procedure()) return QString();
-  return core_.reading<QString>(QString(), [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_CUST_NAME"));
-    proc().set(QStringLiteral("IP_CUST_ID"), id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_CUST_NAME"));
-    proc().close();
+  return core_.reading<QString>(QString(), [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_CUST_NAME"));
+    sp.set(QStringLiteral("IP_CUST_ID"), id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_CUST_NAME"));
+    sp.close();
     const QString name = v.toString();
     return name.isEmpty() ? kNoData : name;
   });
@@ -131,24 +131,24 @@ QString Participants::custGetName(const QString& id) {
 
 bool Participants::custExists(const QString& id) {
   if (!core_.procedure() || id.isEmpty()) return false;  // an empty number never exists
-  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_EXISTS_CUSTOMER"));
-    proc().set(QStringLiteral("IP_CUST_ID"), id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_EXISTS"));
-    proc().close();
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_EXISTS_CUSTOMER"));
+    sp.set(QStringLiteral("IP_CUST_ID"), id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_EXISTS"));
+    sp.close();
     return !v.isNull() && v.toString() == id;
   });
 }
 
 int Participants::custGetType(const QString& id) {
   if (!core_.procedure()) return -1;
-  return core_.reading<int>(-1, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_CUST_TYPE"));
-    proc().set(QStringLiteral("IP_CUST_ID"), id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_CUST_TYPE"));
-    proc().close();
+  return core_.reading<int>(-1, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_CUST_TYPE"));
+    sp.set(QStringLiteral("IP_CUST_ID"), id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_CUST_TYPE"));
+    sp.close();
     if (v.isNull() || !std::holds_alternative<qint64>(v.data()) || v.toInt() < 0) return -1;
     return int(v.toInt());
   });
@@ -168,12 +168,12 @@ QVector<QPair<QString, QString>> Participants::storesWithNames() {
 
 bool Participants::existsCall(const QString& procedure, const QString& input, const QString& id) {
   if (!core_.procedure() || id.isEmpty()) return false;  // an empty number never exists
-  return core_.reading<bool>(false, [&](fb::ProcedureCaller&) {
-    proc().prepare(procedure);
-    proc().set(input, id);
-    proc().execute();
-    const fb::Value v = proc().out(QStringLiteral("OP_EXISTS"));
-    proc().close();
+  return core_.reading<bool>(false, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(procedure);
+    sp.set(input, id);
+    sp.execute();
+    const fb::Value v = sp.out(QStringLiteral("OP_EXISTS"));
+    sp.close();
     return !v.isNull() && v.toString() == id;
   });
 }
@@ -188,13 +188,13 @@ bool Participants::distrExists(const QString& id) {
 
 QString Participants::custGetResponsible(const QString& id) {
   if (!core_.procedure()) return QString();
-  return core_.reading<QString>(QString(), [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_CUST_RESPONSIBLE"));
-    proc().set(QStringLiteral("IP_CUST_ID"), id);
-    proc().execute();
-    const QString rid = proc().out(QStringLiteral("OP_RESP_ID")).toString();
-    const QString rname = proc().out(QStringLiteral("OP_RESP_NAME")).toString();
-    proc().close();
+  return core_.reading<QString>(QString(), [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_CUST_RESPONSIBLE"));
+    sp.set(QStringLiteral("IP_CUST_ID"), id);
+    sp.execute();
+    const QString rid = sp.out(QStringLiteral("OP_RESP_ID")).toString();
+    const QString rname = sp.out(QStringLiteral("OP_RESP_NAME")).toString();
+    sp.close();
     if (rid.isEmpty() || rname.isEmpty()) return QString();
     return QStringLiteral("(") + rid + QStringLiteral(") ") + rname;
   });
@@ -203,25 +203,25 @@ QString Participants::custGetResponsible(const QString& id) {
 QPair<int, Decimal> Participants::custGetTypeAmountCP(const QString& id) {
   const QPair<int, Decimal> none{0, Decimal()};
   if (!core_.procedure()) return none;
-  return core_.reading<QPair<int, Decimal>>(none, [&](fb::ProcedureCaller&) {
-    proc().prepare(QStringLiteral("SP_GET_CUST_TYPE_AMOUNT_CP"));
-    proc().set(QStringLiteral("IP_CUST_ID"), id);
-    proc().execute();
-    const fb::Value t = proc().out(QStringLiteral("OP_TYPE_CP"));
-    const fb::Value a = proc().out(QStringLiteral("OP_AMOUNT_CP"));
-    proc().close();
+  return core_.reading<QPair<int, Decimal>>(none, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_CUST_TYPE_AMOUNT_CP"));
+    sp.set(QStringLiteral("IP_CUST_ID"), id);
+    sp.execute();
+    const fb::Value t = sp.out(QStringLiteral("OP_TYPE_CP"));
+    const fb::Value a = sp.out(QStringLiteral("OP_AMOUNT_CP"));
+    sp.close();
     return QPair<int, Decimal>{int(t.toInt()), a.isNull() ? Decimal() : a.toDecimal(2)};
   });
 }
 
 int Participants::storePcCall(const QString& procedure, const QString& output, const QString& id) {
   if (!core_.procedure()) return -1;
-  return core_.reading<int>(-1, [&](fb::ProcedureCaller&) {
-    proc().prepare(procedure);
-    proc().set(QStringLiteral("IP_STORE_ID"), id);
-    proc().execute();
-    const fb::Value v = proc().out(output);
-    proc().close();
+  return core_.reading<int>(-1, [&](fb::ProcedureCaller& sp) {
+    sp.prepare(procedure);
+    sp.set(QStringLiteral("IP_STORE_ID"), id);
+    sp.execute();
+    const fb::Value v = sp.out(output);
+    sp.close();
     return v.isNull() ? -1 : int(v.toInt());
   });
 }

@@ -1,3 +1,9 @@
+// src/ui, beside src/data: what every dialog and page shares, the widgets (grids, number, date
+// and decimal fields, caption bar, buttons, glyphs), the editing-dialog base and its parts, the
+// message and log windows, and the binding of widgets to lists. It includes src/data and
+// src/util only.
+//
+// This file: widgets bound to the fields of a list's current row, grids and navigation buttons.
 #include "ui/Binding.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,8 @@
+// src/util, the bottom layer: pure helpers without a database or widgets (exact decimals,
+// period codes, number validation, RTF text, database name parts). It includes nothing of the
+// program's.
+//
+// This file: the database name of Settings.ini split into its forms and put together again.
 #include "util/DbNameParts.h"
 
 #include <QStringList>

@@ -1,3 +1,7 @@
+// src/app/pages: the eight pages of the main window, each over the lists and operations of the
+// subsystems it shows, and the pieces they share (PageParts, PageServices).
+//
+// This file: the "Бонусы" page.
 #include "app/pages/BonusesPage.h"
 
 #include <QBoxLayout>

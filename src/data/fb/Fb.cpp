@@ -1,3 +1,7 @@
+// src/data/fb: the thin client over libfbclient (attachment, transaction, statement, procedure
+// caller, script runner). It includes src/util only.
+//
+// This file: the client itself.
 #include "data/fb/Fb.h"
 
 #include <firebird/Interface.h>
