@@ -24,7 +24,8 @@
 namespace tvx {
 
 namespace {
-constexpr int kPageCodes[] = {10, 20, 30, 40, 50, 60, 70, 80};
+constexpr int kPageCodes[] = {page::kCustomers, page::kOrders, page::kFinances, page::kPayups,
+                               page::kBonuses, page::kPriceList, page::kReports, page::kSettings};
 constexpr int kPayupsPage = 3;
 
 struct SearchText {
@@ -121,7 +122,7 @@ void MainWindow::setUpAfterConnect() {
   for (NumberEdit* f : numberFields_) f->setMaxIdLength(office_.core.settings.idLength);
   pcMain_->setCurrentIndex(0);
   pcMain_->setVisible(true);
-  office_.core.curPage = 10;
+  office_.core.curPage = page::kCustomers;
   miChangeSettings_->setEnabled(true);
   updateStoreNavigation();
   updateDistrNavigation();
@@ -255,8 +256,8 @@ void MainWindow::reselectCurrent() {
 void MainWindow::periodChosen(int index) {
   if (filling_ || index < 0 || index >= periodCodes_.size()) return;
   office_.core.curPeriod = periodCodes_[index].toInt();
-  if (office_.core.curPage == 20) office_.orders.ordersRefresh();
-  else if (office_.core.curPage == 50) office_.bonuses.bonusRefresh();
+  if (office_.core.curPage == page::kOrders) office_.orders.ordersRefresh();
+  else if (office_.core.curPage == page::kBonuses) office_.bonuses.bonusRefresh();
 }
 
 // ------------------------------------------------------------------ number fields
@@ -317,21 +318,21 @@ void MainWindow::pageChanged(int index) {
   office_.core.curPage = kPageCodes[index];
   if (!setUp_) return;
   switch (office_.core.curPage) {
-    case 10:
+    case page::kCustomers:
       fillStoreSelectors();
       office_.participants.distrRefresh();
       break;
-    case 20:
+    case page::kOrders:
       office_.participants.custRefresh();
       fillPeriodSelectors();
       reselectCurrent();
       break;
-    case 30:
+    case page::kFinances:
       office_.participants.storeRefresh();
       fillPeriodSelectors();
       reselectCurrent();
       break;
-    case 50:
+    case page::kBonuses:
       office_.participants.custRefresh();
       fillPeriodSelectors();
       break;
