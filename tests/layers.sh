@@ -1,7 +1,7 @@
 #!/bin/sh
-# Checks that includes point downwards: util <- data <- ui <- subsystems <- app. A subsystem may
-# include the subsystems below it (lower rank) and never src/app. Prints every include that
-# points the wrong way and fails when there is one.
+# Checks that includes point downwards: util <- data <- ui <- printing, spreadsheet <- subsystems
+# <- app. A subsystem may include the subsystems below it (lower rank) and never src/app. Prints
+# every include that points the wrong way and fails when there is one.
 set -eu
 src="$(cd "$(dirname "$0")/../src" && pwd)"
 
@@ -10,6 +10,7 @@ rank() {  # the level of a folder under src/
     util) echo 0 ;;
     data) echo 1 ;;
     ui) echo 2 ;;
+    printing | spreadsheet) echo 3 ;;
     catalogue) echo 10 ;;
     participants) echo 11 ;;
     orders | money | bonuses) echo 12 ;;
