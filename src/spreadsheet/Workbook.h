@@ -62,7 +62,7 @@ enum class VAlign { Bottom, Center, Top };
 // How a cell looks. Fields left at their defaults here take the workbook's base style (see
 // setBaseStyle): an empty font name, a size of 0 and the bottom vertical alignment.
 struct CellStyle {
-  QString fontName;       // the name stored in the file (see autoFitColumns for measuring)
+  QString fontName{};     // the name stored in the file (see autoFitColumns for measuring)
   double fontSize = 0;    // points
   bool bold = false;
   bool italic = false;
@@ -71,7 +71,7 @@ struct CellStyle {
   bool wrap = false;
   bool border = false;    // thin lines on all four edges of the cell
   uint32_t borderColor = kBlack;  // 0x00BBGGRR
-  QString numberFormat;   // e.g. "0.00"; empty: General, and dd.mm.yyyy for dates
+  QString numberFormat{}; // e.g. "0.00"; empty: General, and dd.mm.yyyy for dates
 
   bool operator==(const CellStyle&) const = default;
 };

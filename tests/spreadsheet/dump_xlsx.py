@@ -16,6 +16,7 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 import openpyxl
+from openpyxl.cell.cell import MergedCell
 from openpyxl.utils.datetime import to_excel
 
 NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
@@ -27,6 +28,13 @@ def raw_cells(path, sheet_file):
     with zipfile.ZipFile(path) as z:
         root = ET.fromstring(z.read(sheet_file))
     return {c.get("r"): (c.get("t", "n"), int(c.get("s", "0"))) for c in root.iter(NS + "c")}
+
+
+def merged_style(wb, xf):
+    """The font, alignment and borders of style index xf. openpyxl shows the cells of a merged
+    range other than the first without a style of their own; the file has one for each."""
+    a = wb._cell_styles[xf]
+    return wb._fonts[a.fontId], wb._alignments[a.alignmentId], wb._borders[a.borderId]
 
 
 def colour(c):
@@ -51,18 +59,22 @@ def main():
         if isinstance(v, (datetime.datetime, datetime.date)):
             serial = to_excel(v)
             v = v.isoformat()
+        kind, xf = raw.get(c.coordinate, (None, None))
+        font, align, border = c.font, c.alignment, c.border
+        if isinstance(c, MergedCell) and xf is not None:
+            font, align, border = merged_style(wb, xf)
         cells[c.coordinate] = {
             "v": v,
             "t": c.data_type,
-            "raw": raw.get(c.coordinate, (None, None))[0],
-            "xf": raw.get(c.coordinate, (None, None))[1],
+            "raw": kind,
+            "xf": xf,
             "serial": serial,
             "format": c.number_format,
-            "font": {"name": c.font.name, "size": c.font.sz, "bold": bool(c.font.b), "italic": bool(c.font.i)},
-            "h": c.alignment.horizontal,
-            "v_align": c.alignment.vertical,
-            "wrap": bool(c.alignment.wrap_text),
-            "border": {e: side(getattr(c.border, e)) for e in ("left", "right", "top", "bottom")},
+            "font": {"name": font.name, "size": font.sz, "bold": bool(font.b), "italic": bool(font.i)},
+            "h": align.horizontal,
+            "v_align": align.vertical,
+            "wrap": bool(align.wrap_text),
+            "border": {e: side(getattr(border, e)) for e in ("left", "right", "top", "bottom")},
         }
     cols = {}
     for dim in ws.column_dimensions.values():
