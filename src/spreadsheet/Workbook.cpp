@@ -1,9 +1,4 @@
-// src/spreadsheet, a layer above src/ui beside src/printing: workbooks written through
-// libxlsxwriter, the export helpers of the report windows and the delivery of a written workbook
-// to the desktop's spreadsheet program. It includes src/util, src/data and src/ui, never a
-// subsystem.
-//
-// This file: the workbook writer over libxlsxwriter in its constant-memory mode.
+// The workbook writer over libxlsxwriter in its constant-memory mode.
 #include "spreadsheet/Workbook.h"
 
 #include <xlsxwriter.h>
