@@ -156,10 +156,17 @@ TEST_F(WorkbookTest, MergesCarryValueAndStyleOverTheirRange) {
     wb.write(4, 3, 2);
     wb.write(5, 3, 3);
     wb.merge(6, 1, 6, 1, "one cell");
+    // A block of rows in one call, fitting beside a merge over its rows.
+    wb.merge(7, 1, 8, 1, "block");
+    wb.writeBlock(7, 2, {{1, "a"}, {2.5, QDate(2027, 3, 5)}}, {.border = true});
+    // A block whose later rows are never written: closing completes it.
+    wb.merge(9, 1, 10, 2, "tail", {.border = true});
     wb.close();
   }
   const ReadSheet s = readSheet(file());
-  EXPECT_EQ(s.merges(), QStringList({"A1:G1", "A3:B5", "D2:E2"}));
+  EXPECT_EQ(s.merges(), QStringList({"A1:G1", "A3:B5", "A7:A8", "A9:B10", "D2:E2"}));
+  EXPECT_EQ(s.value("A9").toString(), "tail");
+  EXPECT_EQ(s.cell("B10")["xf"].toInt(), s.cell("A9")["xf"].toInt());
   EXPECT_EQ(s.value("A1").toString(), "Накладная № 12");
   EXPECT_EQ(s.value("D2").toDouble(), 0.3);
   EXPECT_EQ(s.value("C2").toString(), "Итого:");
@@ -168,6 +175,11 @@ TEST_F(WorkbookTest, MergesCarryValueAndStyleOverTheirRange) {
   EXPECT_EQ(s.value("C3").toInt(), 1);
   EXPECT_EQ(s.value("C5").toInt(), 3);
   EXPECT_EQ(s.value("A6").toString(), "one cell");
+  EXPECT_EQ(s.value("B7").toInt(), 1);
+  EXPECT_EQ(s.value("C7").toString(), "a");
+  EXPECT_EQ(s.value("B8").toDouble(), 2.5);
+  EXPECT_EQ(s.cell("C8")["format"].toString(), "dd.mm.yyyy");
+  EXPECT_EQ(s.border("C8", "right")["style"].toString(), "thin");
   // Every cell of a merged range carries the range's style, so its border runs all round.
   EXPECT_EQ(s.border("D2", "left")["color"].toString(), "FF0000FF");
   EXPECT_EQ(s.cell("A3")["v_align"].toString(), "top");
