@@ -260,8 +260,8 @@ std::optional<Decimal> times(const Decimal& a, const Decimal& b) {
   return a.mul(b, Decimal::kMaxScale);
 }
 
-bool isTextual(const Node& n) {
-  return n.op == Node::Op::Text || n.op == Node::Op::Column || n.op == Node::Op::Variable;
+bool isTextual(const Value& v) {
+  return v.type == Value::Type::Text || v.type == Value::Type::Column || v.type == Value::Type::Variable;
 }
 
 int compareText(const Node& a, const Node& b, EvalContext& ctx) {
@@ -384,7 +384,11 @@ Value evaluate(const Node& n, EvalContext& ctx) {
         return v;
       }
       if (const auto x = evaluateNumber(n, ctx)) return Value::ofNumber(*x);
-      if (isTextual(*n.a) || isTextual(*n.b)) return Value::ofText(evaluate(*n.a, ctx).display({}) + evaluate(*n.b, ctx).display({}));
+      // texts join; a number and a null give null
+      const Value x = evaluate(*n.a, ctx);
+      const Value y = evaluate(*n.b, ctx);
+      if (x.type == Value::Type::Text || y.type == Value::Type::Text || (isTextual(x) && isTextual(y)))
+        return Value::ofText(x.display({}) + y.display({}));
       return {};
     }
     case Op::Neg:
