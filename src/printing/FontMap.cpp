@@ -1,0 +1,111 @@
+#include "printing/FontMap.h"
+
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+#include <memory>
+
+namespace tvx::printing {
+
+QString installedFamily(const QString& formFamily) {
+  QString f = formFamily.trimmed();
+  if (f.endsWith(QLatin1String(" Cyr"), Qt::CaseInsensitive)) f.chop(4);
+  if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+  if (f.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
+  if (f.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
+  if (f.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  return formFamily;
+}
+
+namespace {
+
+QFont baseFont(const FontSpec& spec, double pointSize) {
+  QFont f(installedFamily(spec.family));
+  f.setPointSizeF(pointSize);
+  f.setBold(spec.bold);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
+QString key(const FontSpec& s) {
+  return QStringLiteral("%1|%2|%3%4%5").arg(s.family).arg(s.size).arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline));
+}
+
+}  // namespace
+
+QFont deviceFont(const FontSpec& spec, double dpi) { return baseFont(spec, spec.size * kUnitsPerInch / dpi); }
+
+struct TextMeasure::Entry {
+  Entry(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device), spacing(metrics.lineSpacing()) {}
+  QFont font;
+  QFontMetricsF metrics;
+  double spacing;
+};
+
+struct TextMeasure::Impl {
+  QImage device{1, 1, QImage::Format_RGB32};
+  QHash<QString, std::shared_ptr<Entry>> entries;
+};
+
+TextMeasure::TextMeasure() : d_(new Impl) {
+  // 96 dots per inch: one pixel is one layout unit
+  d_->device.setDotsPerMeterX(3780);
+  d_->device.setDotsPerMeterY(3780);
+}
+
+TextMeasure& TextMeasure::instance() {
+  static TextMeasure measure;
+  return measure;
+}
+
+TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec) {
+  const QString k = key(spec);
+  auto it = d_->entries.find(k);
+  if (it == d_->entries.end()) it = d_->entries.insert(k, std::make_shared<Entry>(baseFont(spec, spec.size), &d_->device));
+  return **it;
+}
+
+const QFont& TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
+
+double TextMeasure::lineSpacing(const FontSpec& spec) { return entry(spec).spacing; }
+
+QStringList TextMeasure::lines(const QString& text, const FontSpec& spec, double width, bool wrap) {
+  Entry& e = entry(spec);
+  QStringList paragraphs;
+  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    paragraphs = t.split(QLatin1Char('\n'));
+  } else {
+    paragraphs << text;
+  }
+  const double avail = std::max(1.0, width);
+  QStringList out;
+  for (const QString& par : paragraphs) {
+    if (!wrap || e.metrics.horizontalAdvance(par) <= avail) {
+      out << par;
+      continue;
+    }
+    QTextLayout layout(par, e.font, &d_->device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(avail);
+      QString piece = par.mid(line.textStart(), line.textLength());
+      while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+      out << piece;
+    }
+    layout.endLayout();
+  }
+  return out;
+}
+
+}  // namespace tvx::printing

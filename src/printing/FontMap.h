@@ -1,0 +1,40 @@
+#pragma once
+// The fonts of the forms ("Arial Cyr", "Times New Roman Cyr", "Courier New Cyr", "Tahoma Cyr",
+// "Tahoma", "Arial") stand for installed fonts with Cyrillic glyphs: Liberation Sans, Serif and
+// Mono, and DejaVu Sans for Tahoma. Text is measured for layout at 96 dots per inch.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+
+#include "printing/ReportTemplate.h"
+
+namespace tvx::printing {
+
+// The installed family a form's font name stands for; other names stay as they are.
+QString installedFamily(const QString& formFamily);
+
+// The font of a form's field for a device of `dpi` drawn with a painter scaled from layout units
+// (the size is corrected so that text keeps its size in layout units).
+QFont deviceFont(const FontSpec& spec, double dpi);
+
+// Measures texts in layout units.
+class TextMeasure {
+ public:
+  static TextMeasure& instance();
+  // The font at 96 dpi and its line spacing in layout units.
+  const QFont& font(const FontSpec& spec);
+  double lineSpacing(const FontSpec& spec);
+  // Breaks a text into the lines it takes in `width` (explicit line breaks kept; words wrapped when
+  // `wrap`, a word longer than the width broken anywhere).
+  QStringList lines(const QString& text, const FontSpec& spec, double width, bool wrap);
+
+ private:
+  TextMeasure();
+  struct Entry;
+  Entry& entry(const FontSpec& spec);
+  struct Impl;
+  Impl* d_;
+};
+
+}  // namespace tvx::printing
