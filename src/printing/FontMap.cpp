@@ -1,6 +1,6 @@
 #include "printing/FontMap.h"
 
-#include <QHash>
+#include <QVector>
 #include <QImage>
 #include <QTextLayout>
 #include <memory>
@@ -30,10 +30,6 @@ QFont baseFont(const FontSpec& spec, double pointSize) {
   return f;
 }
 
-QString key(const FontSpec& s) {
-  return QStringLiteral("%1|%2|%3%4%5").arg(s.family).arg(s.size).arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline));
-}
-
 }  // namespace
 
 QFont deviceFont(const FontSpec& spec, double dpi) { return baseFont(spec, spec.size * kUnitsPerInch / dpi); }
@@ -47,7 +43,8 @@ struct TextMeasure::Entry {
 
 struct TextMeasure::Impl {
   QImage device{1, 1, QImage::Format_RGB32};
-  QHash<QString, std::shared_ptr<Entry>> entries;
+  // a report uses a handful of fonts: a short list beats hashing a key for every field
+  QVector<QPair<FontSpec, std::shared_ptr<Entry>>> entries;
 };
 
 TextMeasure::TextMeasure() : d_(new Impl) {
@@ -62,11 +59,15 @@ TextMeasure& TextMeasure::instance() {
 }
 
 TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec) {
-  const QString k = key(spec);
-  auto it = d_->entries.find(k);
-  if (it == d_->entries.end()) it = d_->entries.insert(k, std::make_shared<Entry>(baseFont(spec, spec.size), &d_->device));
-  return **it;
+  for (const auto& [s, e] : d_->entries)
+    if (s == spec) return *e;
+  d_->entries.append({spec, std::make_shared<Entry>(baseFont(spec, spec.size), &d_->device)});
+  return *d_->entries.back().second;
 }
+
+double TextMeasure::advance(const QString& text, const FontSpec& spec) { return entry(spec).metrics.horizontalAdvance(text); }
+
+double TextMeasure::ascent(const FontSpec& spec) { return entry(spec).metrics.ascent(); }
 
 const QFont& TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
 

@@ -25,6 +25,9 @@ class TextMeasure {
   // The font at 96 dpi and its line spacing in layout units.
   const QFont& font(const FontSpec& spec);
   double lineSpacing(const FontSpec& spec);
+  // The width of a line of text and the font's height above the baseline.
+  double advance(const QString& text, const FontSpec& spec);
+  double ascent(const FontSpec& spec);
   // Breaks a text into the lines it takes in `width` (explicit line breaks kept; words wrapped when
   // `wrap`, a word longer than the width broken anywhere).
   QStringList lines(const QString& text, const FontSpec& spec, double width, bool wrap);
