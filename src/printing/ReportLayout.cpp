@@ -412,7 +412,8 @@ class Layout : public EvalContext {
         if (k > 0) {
           Placed head = p;
           head.lines = p.lines.mid(0, k);
-          head.item.rect.setBottom(std::min(cut, p.textTop + k * p.spacing + kPaddingY));
+          // a field whose text ends here keeps its frame down to the cut; one that runs on ends after its last line
+          head.item.rect.setBottom(k == p.lines.size() ? cut : std::min(cut, p.textTop + k * p.spacing + kPaddingY));
           head.item.align = (p.item.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
           head.textTop = head.item.rect.top() + kPaddingY;
           part.items << head;
