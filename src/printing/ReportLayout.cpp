@@ -254,14 +254,18 @@ class Layout : public EvalContext {
       if (t->stretch && h > t->rect.height() + kEps) grown << Grow{t->rect.bottom(), h - t->rect.height(), shift};
       inst.items << p;
     }
+    // lines, boxes and pictures move down with the growing fields above them
+    auto place = [&](Placed p) {
+      if (band.stretches) p.shift(shiftFor(p.top()));
+      inst.items << p;
+    };
     for (const LineItem& l : band.lines) {
       Placed p;
       p.item.kind = RenderedItem::Kind::Line;
       p.item.line = l.line;
       p.item.width = l.width;
       p.item.color = l.color;
-      if (band.stretches) p.item.line.translate(0, shiftFor(std::min(l.line.y1(), l.line.y2())));
-      inst.items << p;
+      place(p);
     }
     for (const BoxItem& b : band.boxes) {
       Placed p;
@@ -271,16 +275,14 @@ class Layout : public EvalContext {
       p.item.radius = b.radius;
       p.item.color = b.color;
       p.item.background = b.fill;
-      if (band.stretches) p.item.rect.translate(0, shiftFor(b.rect.top()));
-      inst.items << p;
+      place(p);
     }
     for (const PictureItem& pic : band.pictures) {
       Placed p;
       p.item.kind = RenderedItem::Kind::Picture;
       p.item.rect = pic.rect;
       p.item.picture = pic.image;
-      if (band.stretches) p.item.rect.translate(0, shiftFor(pic.rect.top()));
-      inst.items << p;
+      place(p);
     }
 
     if (band.stretches)
