@@ -19,12 +19,12 @@ QString installedFamily(const QString& formFamily) {
 
 namespace {
 
-QFont baseFont(const FontSpec& spec, double pointSize) {
-  QFont f(installedFamily(spec.family));
+QFont baseFont(const FontSpec& face, double pointSize) {
+  QFont f(installedFamily(face.family));
   f.setPointSizeF(pointSize);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
+  f.setBold(face.bold);
+  f.setItalic(face.italic);
+  f.setUnderline(face.underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::PreferOutline);
   return f;
@@ -32,7 +32,7 @@ QFont baseFont(const FontSpec& spec, double pointSize) {
 
 }  // namespace
 
-QFont deviceFont(const FontSpec& spec, double dpi) { return baseFont(spec, spec.size * kUnitsPerInch / dpi); }
+QFont deviceFont(const FontSpec& face, double dpi) { return baseFont(face, face.size * kUnitsPerInch / dpi); }
 
 struct TextMeasure::Entry {
   Entry(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device), spacing(metrics.lineSpacing()) {}
@@ -58,23 +58,23 @@ TextMeasure& TextMeasure::instance() {
   return measure;
 }
 
-TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec) {
+TextMeasure::Entry& TextMeasure::entry(const FontSpec& face) {
   for (const auto& [s, e] : d_->entries)
-    if (s == spec) return *e;
-  d_->entries.append({spec, std::make_shared<Entry>(baseFont(spec, spec.size), &d_->device)});
+    if (s == face) return *e;
+  d_->entries.append({face, std::make_shared<Entry>(baseFont(face, face.size), &d_->device)});
   return *d_->entries.back().second;
 }
 
-double TextMeasure::advance(const QString& text, const FontSpec& spec) { return entry(spec).metrics.horizontalAdvance(text); }
+double TextMeasure::advance(const QString& text, const FontSpec& face) { return entry(face).metrics.horizontalAdvance(text); }
 
-double TextMeasure::ascent(const FontSpec& spec) { return entry(spec).metrics.ascent(); }
+double TextMeasure::ascent(const FontSpec& face) { return entry(face).metrics.ascent(); }
 
-const QFont& TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
+const QFont& TextMeasure::font(const FontSpec& face) { return entry(face).font; }
 
-double TextMeasure::lineSpacing(const FontSpec& spec) { return entry(spec).spacing; }
+double TextMeasure::lineSpacing(const FontSpec& face) { return entry(face).spacing; }
 
-QStringList TextMeasure::lines(const QString& text, const FontSpec& spec, double width, bool wrap) {
-  Entry& e = entry(spec);
+QStringList TextMeasure::lines(const QString& text, const FontSpec& face, double width, bool wrap) {
+  Entry& e = entry(face);
   QStringList paragraphs;
   if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
     QString t = text;
