@@ -2,7 +2,7 @@
 // opening and walking a large list, locating in it, and exact decimal arithmetic.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "app/Office.h"
@@ -130,7 +130,9 @@ BENCHMARK(BM_DecimalSumOfProducts);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // the printing benchmarks draw text: a GUI application, on the offscreen platform by default
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,6 @@
 #include "printing/FontMap.h"
 
-#include <QHash>
+#include <QVector>
 #include <QImage>
 #include <QTextLayout>
 #include <memory>
@@ -19,24 +19,20 @@ QString installedFamily(const QString& formFamily) {
 
 namespace {
 
-QFont baseFont(const FontSpec& spec, double pointSize) {
-  QFont f(installedFamily(spec.family));
+QFont baseFont(const FontSpec& face, double pointSize) {
+  QFont f(installedFamily(face.family));
   f.setPointSizeF(pointSize);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
+  f.setBold(face.bold);
+  f.setItalic(face.italic);
+  f.setUnderline(face.underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::PreferOutline);
   return f;
 }
 
-QString key(const FontSpec& s) {
-  return QStringLiteral("%1|%2|%3%4%5").arg(s.family).arg(s.size).arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline));
-}
-
 }  // namespace
 
-QFont deviceFont(const FontSpec& spec, double dpi) { return baseFont(spec, spec.size * kUnitsPerInch / dpi); }
+QFont deviceFont(const FontSpec& face, double dpi) { return baseFont(face, face.size * kUnitsPerInch / dpi); }
 
 struct TextMeasure::Entry {
   Entry(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device), spacing(metrics.lineSpacing()) {}
@@ -47,7 +43,8 @@ struct TextMeasure::Entry {
 
 struct TextMeasure::Impl {
   QImage device{1, 1, QImage::Format_RGB32};
-  QHash<QString, std::shared_ptr<Entry>> entries;
+  // a report uses a handful of fonts: a short list beats hashing a key for every field
+  QVector<QPair<FontSpec, std::shared_ptr<Entry>>> entries;
 };
 
 TextMeasure::TextMeasure() : d_(new Impl) {
@@ -61,19 +58,23 @@ TextMeasure& TextMeasure::instance() {
   return measure;
 }
 
-TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec) {
-  const QString k = key(spec);
-  auto it = d_->entries.find(k);
-  if (it == d_->entries.end()) it = d_->entries.insert(k, std::make_shared<Entry>(baseFont(spec, spec.size), &d_->device));
-  return **it;
+TextMeasure::Entry& TextMeasure::entry(const FontSpec& face) {
+  for (const auto& [s, e] : d_->entries)
+    if (s == face) return *e;
+  d_->entries.append({face, std::make_shared<Entry>(baseFont(face, face.size), &d_->device)});
+  return *d_->entries.back().second;
 }
 
-const QFont& TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
+double TextMeasure::advance(const QString& text, const FontSpec& face) { return entry(face).metrics.horizontalAdvance(text); }
 
-double TextMeasure::lineSpacing(const FontSpec& spec) { return entry(spec).spacing; }
+double TextMeasure::ascent(const FontSpec& face) { return entry(face).metrics.ascent(); }
 
-QStringList TextMeasure::lines(const QString& text, const FontSpec& spec, double width, bool wrap) {
-  Entry& e = entry(spec);
+const QFont& TextMeasure::font(const FontSpec& face) { return entry(face).font; }
+
+double TextMeasure::lineSpacing(const FontSpec& face) { return entry(face).spacing; }
+
+QStringList TextMeasure::lines(const QString& text, const FontSpec& face, double width, bool wrap) {
+  Entry& e = entry(face);
   QStringList paragraphs;
   if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
     QString t = text;

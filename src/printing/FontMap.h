@@ -16,23 +16,26 @@ QString installedFamily(const QString& formFamily);
 
 // The font of a form's field for a device of `dpi` drawn with a painter scaled from layout units
 // (the size is corrected so that text keeps its size in layout units).
-QFont deviceFont(const FontSpec& spec, double dpi);
+QFont deviceFont(const FontSpec& face, double dpi);
 
 // Measures texts in layout units.
 class TextMeasure {
  public:
   static TextMeasure& instance();
   // The font at 96 dpi and its line spacing in layout units.
-  const QFont& font(const FontSpec& spec);
-  double lineSpacing(const FontSpec& spec);
+  const QFont& font(const FontSpec& face);
+  double lineSpacing(const FontSpec& face);
+  // The width of a line of text and the font's height above the baseline.
+  double advance(const QString& text, const FontSpec& face);
+  double ascent(const FontSpec& face);
   // Breaks a text into the lines it takes in `width` (explicit line breaks kept; words wrapped when
   // `wrap`, a word longer than the width broken anywhere).
-  QStringList lines(const QString& text, const FontSpec& spec, double width, bool wrap);
+  QStringList lines(const QString& text, const FontSpec& face, double width, bool wrap);
 
  private:
   TextMeasure();
   struct Entry;
-  Entry& entry(const FontSpec& spec);
+  Entry& entry(const FontSpec& face);
   struct Impl;
   Impl* d_;
 };

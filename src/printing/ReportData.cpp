@@ -63,7 +63,9 @@ void TableReportData::addRow(const QStringList& cells) { rows_ << cells; }
 
 QString TableReportData::text(int row, const QString& column) {
   if (row < 0 || row >= rows_.size()) return QString();
-  return rows_[row].value(index_.value(column.toUpper(), -1));
+  int i = index_.value(column, -1);  // the templates' column names are upper case already
+  if (i < 0) i = index_.value(column.toUpper(), -1);
+  return rows_[row].value(i);
 }
 
 std::optional<Decimal> TableReportData::number(int row, const QString& column) {

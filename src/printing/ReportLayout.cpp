@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "printing/FontMap.h"
@@ -30,6 +31,13 @@ struct Placed {
   }
 };
 
+// A data set while the report is built: the row its fields read, its rows (-1: not yet asked).
+struct SetState {
+  ReportDataSet* data = nullptr;
+  int current = 0;
+  int rows = -1;
+};
+
 // A band filled for one row (or one page): its height and its elements.
 struct Instance {
   double height = 0;
@@ -41,7 +49,11 @@ class Layout : public EvalContext {
   Layout(const ReportTemplate& tpl, const QHash<QString, ReportDataSet*>& data, const Variables& variables,
          const QString& title, const QDateTime& now)
       : tpl_(tpl), variables_(variables), now_(now), measure_(TextMeasure::instance()) {
-    for (auto it = data.begin(); it != data.end(); ++it) data_.insert(it.key().toLower(), it.value());
+    for (auto it = data.begin(); it != data.end(); ++it) {
+      sets_.push_back(std::make_unique<SetState>());
+      sets_.back()->data = it.value();
+      byLowerName_.insert(it.key().toLower(), sets_.back().get());
+    }
     doc_.title = title;
     doc_.pageSize = tpl.page.size;
     doc_.orientation = tpl.page.orientation;
@@ -84,18 +96,14 @@ class Layout : public EvalContext {
 
   // ---- EvalContext
   QString columnText(const QString& dataSet, const QString& column) override {
-    const QString key = dataSet.toLower();
-    ReportDataSet* ds = data_.value(key);
-    const int row = current_.value(key, 0);
-    if (!ds || row >= rowCount(key)) return QString();
-    return ds->text(row, column);
+    SetState* s = set(dataSet);
+    if (!s || s->current >= rowCount(*s)) return QString();
+    return s->data->text(s->current, column);
   }
   std::optional<Decimal> columnNumber(const QString& dataSet, const QString& column) override {
-    const QString key = dataSet.toLower();
-    ReportDataSet* ds = data_.value(key);
-    const int row = current_.value(key, 0);
-    if (!ds || row >= rowCount(key)) return std::nullopt;
-    return ds->number(row, column);
+    SetState* s = set(dataSet);
+    if (!s || s->current >= rowCount(*s)) return std::nullopt;
+    return s->data->number(s->current, column);
   }
   QString variable(const QString& name) override {
     auto it = variableCache_.constFind(name);
@@ -114,59 +122,61 @@ class Layout : public EvalContext {
   // Every data set the form reads is given and has the columns it reads.
   void check() {
     auto need = [this](const QString& set) {
-      if (!data_.contains(set.toLower()))
+      if (!this->set(set))
         throw std::runtime_error(QStringLiteral("report form \"%1\": the data set \"%2\" is not given").arg(tpl_.form, set).toStdString());
     };
     if (master_) need(master_->dataSet);
     if (detail_) need(detail_->dataSet);
     for (const auto& [set, column] : tpl_.columns) {
       need(set);
-      if (!data_.value(set.toLower())->hasColumn(column))
+      if (!this->set(set)->data->hasColumn(column))
         throw std::runtime_error(
             QStringLiteral("report form \"%1\": the data set \"%2\" has no column %3").arg(tpl_.form, set, column).toStdString());
     }
   }
 
-  int rowCount(const QString& key) {
-    auto it = rowCounts_.constFind(key);
-    if (it == rowCounts_.constEnd()) {
-      ReportDataSet* ds = data_.value(key);
-      it = rowCounts_.insert(key, ds ? ds->rowCount() : 0);
-    }
+  // A data set by the name a template gives it (without case), null when it is not given.
+  SetState* set(const QString& name) {
+    auto it = byName_.constFind(name);
+    if (it == byName_.constEnd()) it = byName_.insert(name, byLowerName_.value(name.toLower()));
     return *it;
+  }
+
+  static int rowCount(SetState& s) {
+    if (s.rows < 0) s.rows = s.data->rowCount();
+    return s.rows;
   }
 
   // ---- the data bands
 
   void runMaster() {
-    const QString key = master_->dataSet.toLower();
-    ReportDataSet& ds = *data_.value(key);
-    const int rows = rowCount(key);
-    current_[key] = 0;
+    SetState& ms = *set(master_->dataSet);
+    const int rows = rowCount(ms);
+    ms.current = 0;
     for (const Band* b : masterHeaders_) placeBand(*b);
     inData_ = true;
     for (int r = 0; r < rows; ++r) {
-      current_[key] = r;
+      ms.current = r;
       accumulate(false);
       placeBand(*master_);
       if (!detail_) continue;
-      const QString dkey = detail_->dataSet.toLower();
-      ReportDataSet& dds = *data_.value(dkey);
-      dds.followMaster(ds, r);
-      rowCounts_.remove(dkey);
+      SetState& ds = *set(detail_->dataSet);
+      ds.data->followMaster(*ms.data, r);
+      ds.rows = -1;
+      ds.current = 0;
       for (int i = 0; i < tpl_.aggregates.size(); ++i) {
         if (tpl_.aggregates[i].perMaster) {
           sums_[i] = Decimal();
           counts_[i] = 0;
         }
       }
-      const int details = rowCount(dkey);
+      const int details = rowCount(ds);
       for (int j = 0; j < details; ++j) {
-        current_[dkey] = j;
+        ds.current = j;
         accumulate(true);
         placeBand(*detail_);
       }
-      current_[dkey] = 0;
+      ds.current = 0;
       for (const Band* b : detailFooters_) placeBand(*b);
     }
     inData_ = false;
@@ -244,14 +254,18 @@ class Layout : public EvalContext {
       if (t->stretch && h > t->rect.height() + kEps) grown << Grow{t->rect.bottom(), h - t->rect.height(), shift};
       inst.items << p;
     }
+    // lines, boxes and pictures move down with the growing fields above them
+    auto place = [&](Placed p) {
+      if (band.stretches) p.shift(shiftFor(p.top()));
+      inst.items << p;
+    };
     for (const LineItem& l : band.lines) {
       Placed p;
       p.item.kind = RenderedItem::Kind::Line;
       p.item.line = l.line;
       p.item.width = l.width;
       p.item.color = l.color;
-      if (band.stretches) p.item.line.translate(0, shiftFor(std::min(l.line.y1(), l.line.y2())));
-      inst.items << p;
+      place(p);
     }
     for (const BoxItem& b : band.boxes) {
       Placed p;
@@ -261,16 +275,14 @@ class Layout : public EvalContext {
       p.item.radius = b.radius;
       p.item.color = b.color;
       p.item.background = b.fill;
-      if (band.stretches) p.item.rect.translate(0, shiftFor(b.rect.top()));
-      inst.items << p;
+      place(p);
     }
     for (const PictureItem& pic : band.pictures) {
       Placed p;
       p.item.kind = RenderedItem::Kind::Picture;
       p.item.rect = pic.rect;
       p.item.picture = pic.image;
-      if (band.stretches) p.item.rect.translate(0, shiftFor(pic.rect.top()));
-      inst.items << p;
+      place(p);
     }
 
     if (band.stretches)
@@ -402,7 +414,8 @@ class Layout : public EvalContext {
         if (k > 0) {
           Placed head = p;
           head.lines = p.lines.mid(0, k);
-          head.item.rect.setBottom(std::min(cut, p.textTop + k * p.spacing + kPaddingY));
+          // a field whose text ends here keeps its frame down to the cut; one that runs on ends after its last line
+          head.item.rect.setBottom(k == p.lines.size() ? cut : std::min(cut, p.textTop + k * p.spacing + kPaddingY));
           head.item.align = (p.item.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
           head.textTop = head.item.rect.top() + kPaddingY;
           part.items << head;
@@ -460,7 +473,9 @@ class Layout : public EvalContext {
   }
 
   const ReportTemplate& tpl_;
-  QHash<QString, ReportDataSet*> data_;
+  std::vector<std::unique_ptr<SetState>> sets_;
+  QHash<QString, SetState*> byLowerName_;
+  QHash<QString, SetState*> byName_;
   const Variables& variables_;
   QDateTime now_;
   TextMeasure& measure_;
@@ -470,8 +485,6 @@ class Layout : public EvalContext {
   const Band* master_ = nullptr;
   const Band* detail_ = nullptr;
 
-  QHash<QString, int> current_;
-  QHash<QString, int> rowCounts_;
   QHash<QString, QString> variableCache_;
   QVector<Decimal> sums_;
   QVector<qint64> counts_;
