@@ -15,7 +15,11 @@ using namespace tvx;
 namespace {
 
 // A null seam: benchmarks show no windows, and every dialog is cancelled.
-class QuietSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class QuietSeam : public Seam,
+                  public ParticipantDialogs,
+                  public CatalogueDialogs,
+                  public OrderDialogs,
+                  public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
@@ -30,6 +34,9 @@ class QuietSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showLog(const QStringList&) override {}
   void showAbout() override {}
+  void showReport(printing::Report&) override {}
+  QString workbookPath(const QString&) override { return QString(); }
+  bool openWorkbook(const QString&) override { return false; }
 };
 
 constexpr int kCustomers = 20000;
@@ -73,7 +80,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -88,7 +95,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -105,7 +112,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Batch.h"
 #include "app/Product.h"
 #include "data/DbSchema.h"
 
@@ -20,6 +21,14 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--user")) value(i, cl.user);
     else if (a == QLatin1String("--password")) value(i, cl.password);
     else if (a == QLatin1String("--data-dir")) value(i, cl.dataDir);
+    else if (a == QLatin1String("--report")) value(i, cl.report);
+    else if (a == QLatin1String("--output")) value(i, cl.output);
+    else if (a == QLatin1String("--store")) value(i, cl.store);
+    else if (a == QLatin1String("--grantee")) value(i, cl.grantee);
+    else if (a == QLatin1String("--customer")) value(i, cl.customer);
+    else if (a == QLatin1String("--period")) value(i, cl.period);
+    else if (a == QLatin1String("--category")) value(i, cl.category);
+    else if (a == QLatin1String("--id")) value(i, cl.id);
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) cl.help = true;
     else if (a == QLatin1String("--version")) cl.version = true;
     else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
@@ -28,20 +37,37 @@ CommandLine parseCommandLine(const QStringList& args) {
   }
   if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && (!cl.user.isEmpty() || !cl.password.isEmpty()))
     cl.error = QStringLiteral("--user and --password go with --create-database");
+  const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
+                           !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.id.isEmpty();
+  if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
+    cl.error = QStringLiteral("--output and the report inputs go with --report");
+  if (cl.error.isEmpty() && !cl.report.isEmpty() && !cl.createDatabase.isEmpty())
+    cl.error = QStringLiteral("--report and --create-database do not go together");
   return cl;
 }
 
 QString usageText() {
-  return QStringLiteral(
+  QString text = QStringLiteral(
       "Usage: tovarix [--data-dir DIR]\n"
       "       tovarix --create-database NAME [--user USER --password PASSWORD]\n"
+      "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
+      "               [--period MM.YYYY] [--category N] [--id N] --output FILE\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
       "                           NAME is a local file (embedded engine) or host:path on a\n"
       "                           Firebird server\n"
       "  --user, --password       login for --create-database (default SYSDBA / quartzbox)\n"
-      "  --version                print the version\n");
+      "  --report NAME            write a document or report to --output without a window: the\n"
+      "                           printed form when FILE ends in .pdf, the spreadsheet export when\n"
+      "                           it ends in .xlsx; prints the file's path, or the program's message\n"
+      "                           and exits non-zero\n"
+      "  --version                print the version\n"
+      "\n"
+      "Reports:\n");
+  for (const BatchDocument& d : batchDocuments())
+    text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(24), d.help);
+  return text;
 }
 
 int runCreateDatabase(const CommandLine& cl, QString& message) {

@@ -1,4 +1,6 @@
 #pragma once
+// The program's command line: the window (with an optional Data folder), creating a database, and
+// the batch mode that writes a document or report to a file.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +12,9 @@ struct CommandLine {
   QString user;            // --user U (with --create-database)
   QString password;        // --password P (with --create-database)
   QString dataDir;         // --data-dir DIR
+  // the batch mode: --report NAME [inputs] --output FILE
+  QString report, output;
+  QString store, grantee, customer, period, category, id;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -3,20 +3,16 @@
 namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-               OrderDialogs& orderDialogs, const QString& programDir, const QString& dataDirOverride)
+               OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+               const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
       participants(core, catalogue, participantDialogs),
       orders(core, participants, catalogue, orderDialogs),
+      orderDocuments(core, participants, catalogue, orders, documents),
       money(core, participants),
       bonuses(core, participants) {}
 
-DisplayContext Office::displayContext() {
-  DisplayContext ctx;
-  ctx.codes = &core.codes;
-  ctx.priceCategoryName = [this](const fb::Value& v) { return catalogue.priceCategoryName(v); };
-  ctx.currencyName = [this](const fb::Value& v) { return core.currencyName(v); };
-  return ctx;
-}
+DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 
 }  // namespace tvx

@@ -9,6 +9,7 @@
 #include "data/Core.h"
 #include "data/ListModel.h"
 #include "money/Money.h"
+#include "orders/OrderDocuments.h"
 #include "orders/Orders.h"
 #include "participants/Participants.h"
 
@@ -17,9 +18,11 @@ namespace tvx {
 class Office {
  public:
   // `programDir` is the folder of the program file; `dataDirOverride`, when not empty, is the
-  // Data folder. The seams answer every message and dialog the operations ask for.
+  // Data folder. The seams answer every message and dialog the operations ask for; the sink takes
+  // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-         OrderDialogs& orderDialogs, const QString& programDir, const QString& dataDirOverride = QString());
+         OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+         const QString& dataDirOverride = QString());
   Office(const Office&) = delete;
   Office& operator=(const Office&) = delete;
 
@@ -32,6 +35,7 @@ class Office {
   Catalogue catalogue;
   Participants participants;
   Orders orders;
+  OrderDocuments orderDocuments;
   Money money;
   Bonuses bonuses;
 };

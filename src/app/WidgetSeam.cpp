@@ -15,6 +15,9 @@
 #include "orders/OrderDialog.h"
 #include "participants/DistrDialog.h"
 #include "participants/StoreDialog.h"
+#include "printing/Report.h"
+#include "printing/ReportPreview.h"
+#include "spreadsheet/Delivery.h"
 
 namespace tvx {
 
@@ -94,8 +97,18 @@ int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselect
 
 void WidgetSeam::showLog(const QStringList& lines) {
   LogWindow dlg(lines, *this, owner());
+  dlg.setPrint([this](const QString& text) {
+    printing::Report report = printing::logReport(text);
+    showReport(report);
+  });
   dlg.exec();
 }
+
+void WidgetSeam::showReport(printing::Report& report) { printing::showPreview(report, owner()); }
+
+QString WidgetSeam::workbookPath(const QString& name) { return sheet::uniqueWorkbookPath(sheet::exportFolder(), name); }
+
+bool WidgetSeam::openWorkbook(const QString& path) { return sheet::openWithSpreadsheetProgram(path); }
 
 void WidgetSeam::showAbout() {
   AboutDialog dlg(owner());

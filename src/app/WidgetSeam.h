@@ -8,10 +8,15 @@
 #include "data/Seam.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
+#include "printing/DocumentSink.h"
 
 namespace tvx {
 
-class WidgetSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class WidgetSeam : public Seam,
+                   public ParticipantDialogs,
+                   public CatalogueDialogs,
+                   public OrderDialogs,
+                   public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
   // to whichever window is active.
@@ -33,6 +38,12 @@ class WidgetSeam : public Seam, public ParticipantDialogs, public CatalogueDialo
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
+
+  // Documents: the print preview; workbooks written in the export folder and opened with the
+  // desktop's spreadsheet program.
+  void showReport(printing::Report& report) override;
+  QString workbookPath(const QString& name) override;
+  bool openWorkbook(const QString& path) override;
 
  private:
   QWidget* owner() const;

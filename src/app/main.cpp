@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Application.h"
+#include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/Product.h"
 #include "app/MainWindow.h"
@@ -44,6 +45,15 @@ int main(int argc, char** argv) {
     std::printf("Tovarix %s\n", qPrintable(tvx::kProductVersion));
     return 0;
   }
+  if (!cl.report.isEmpty()) {
+    // no window and no display: the documents are drawn off screen
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString message;
+    const int rc = tvx::runBatch(cl, message);
+    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    return rc;
+  }
   if (!cl.createDatabase.isEmpty()) {
     QCoreApplication app(argc, argv);
     QString message;
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
   splash->repaintNow();
 
   tvx::WidgetSeam seam;
-  tvx::Office office(seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  tvx::Office office(seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
   splash->repaintNow();
   tvx::MainWindow mainWindow(office);
   splash->close();

@@ -75,6 +75,14 @@ QString Catalogue::priceCategoryName(const fb::Value& pcId) const {
   return it == pcNames_.end() ? kNoData : *it;
 }
 
+DisplayContext Catalogue::displayContext() {
+  DisplayContext ctx;
+  ctx.codes = &core_.codes;
+  ctx.priceCategoryName = [this](const fb::Value& v) { return priceCategoryName(v); };
+  ctx.currencyName = [this](const fb::Value& v) { return core_.currencyName(v); };
+  return ctx;
+}
+
 QVector<QPair<int, QString>> Catalogue::priceCategories() const {
   QVector<QPair<int, QString>> out;
   const int n = priceCategories_.fetchedCount();

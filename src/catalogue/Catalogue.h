@@ -8,6 +8,7 @@
 
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Core.h"
+#include "data/ListModel.h"
 
 namespace tvx {
 
@@ -28,6 +29,9 @@ class Catalogue : public QObject, public ListOwner {
   bool priceSet(int article, int category, const Decimal& price, bool raise = false);
   // PC_NAME of a category from the open list: "Данные отсутствуют" when absent, empty for null.
   QString priceCategoryName(const fb::Value& pcId) const;
+  // How grids, fields and documents show coded columns: the code tables, the price categories'
+  // and the currencies' names.
+  DisplayContext displayContext();
   // Price categories (PC_ID, PC_NAME) in id order, as the open list has them.
   QVector<QPair<int, QString>> priceCategories() const;
   // The same, read afresh on the editing connection (what another workstation changed included).

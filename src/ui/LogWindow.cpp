@@ -45,8 +45,7 @@ LogWindow::LogWindow(const QStringList& lines, Seam& seam, QWidget* parent)
   pnlButtons_->setObjectName(QStringLiteral("pnlButtons"));
   btnSave_ = makeButton(QStringLiteral("Сохранить"), "btnSave", pnlButtons_);
   btnPrint_ = makeButton(QStringLiteral("Печать"), "btnPrint", pnlButtons_);
-  // Printing comes with the report engine's log form; until then the button stays off.
-  btnPrint_->setEnabled(false);
+  btnPrint_->setEnabled(false);  // until a print action is given
   btnClose_ = makeButton(QStringLiteral("Закрыть"), "btnClose", pnlButtons_);
   connect(btnSave_, &QPushButton::clicked, this, &LogWindow::save);
   connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,6 +53,12 @@ LogWindow::LogWindow(const QStringList& lines, Seam& seam, QWidget* parent)
   setMinimumSize(kClientWidth, kClientHeight);
   resize(kClientWidth, kClientHeight);
   placeControls();
+}
+
+void LogWindow::setPrint(std::function<void(const QString& text)> print) {
+  btnPrint_->disconnect(this);
+  btnPrint_->setEnabled(bool(print));
+  if (print) connect(btnPrint_, &QPushButton::clicked, this, [this, print = std::move(print)] { print(text_); });
 }
 
 void LogWindow::resizeEvent(QResizeEvent* event) {

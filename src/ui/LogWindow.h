@@ -37,6 +37,10 @@ class LogWindow : public QDialog {
   QPushButton* printButton() const { return btnPrint_; }
   QPushButton* closeButton() const { return btnClose_; }
 
+  // "Печать" runs `print` with the whole text (the program shows the print preview of the log
+  // form); without it the button stays off.
+  void setPrint(std::function<void(const QString& text)> print);
+
   // Writes the text as an RTF document; on failure shows a message and returns false.
   bool saveTo(const QString& path);
 

@@ -1,5 +1,7 @@
 #include "support/ScriptedSeam.h"
 
+#include "printing/Report.h"
+
 namespace tvx::test {
 
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
@@ -114,6 +116,24 @@ QStringList ScriptedSeam::texts() const {
   QStringList out;
   for (const auto& m : messages) out << m.text;
   return out;
+}
+
+void ScriptedDocumentSink::showReport(printing::Report& report) {
+  reportForms.push_back(report.form());
+  reportTitles.push_back(report.title());
+  const QString path = dir.filePath(QStringLiteral("report-%1.pdf").arg(pdfs.size() + 1));
+  report.writePdf(path);
+  pdfs.push_back(path);
+}
+
+QString ScriptedDocumentSink::workbookPath(const QString& name) {
+  workbookNames.push_back(name);
+  return dir.filePath(QStringLiteral("workbook-%1.xlsx").arg(workbookNames.size()));
+}
+
+bool ScriptedDocumentSink::openWorkbook(const QString& path) {
+  openedWorkbooks.push_back(path);
+  return openResult;
 }
 
 }  // namespace tvx::test

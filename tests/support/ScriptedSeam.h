@@ -4,6 +4,7 @@
 // subsystem's dialogs have a scripted stand-in of their own, so a test fakes only what it uses.
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "data/Seam.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
+#include "printing/DocumentSink.h"
 
 namespace tvx::test {
 
@@ -100,6 +102,21 @@ class ScriptedOrderDialogs : public OrderDialogs {
 
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+};
+
+// Where the documents of a test go: every report shown is written as PDF, every workbook into a
+// folder of its own; opening a workbook gives `openResult`.
+class ScriptedDocumentSink : public printing::DocumentSink {
+ public:
+  QTemporaryDir dir;
+  bool openResult = true;
+  std::vector<QString> reportForms, reportTitles;
+  std::vector<QString> pdfs;  // the PDF of each report shown, in order
+  std::vector<QString> workbookNames, openedWorkbooks;
+
+  void showReport(printing::Report& report) override;
+  QString workbookPath(const QString& name) override;
+  bool openWorkbook(const QString& path) override;
 };
 
 }  // namespace tvx::test

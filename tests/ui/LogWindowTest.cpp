@@ -38,6 +38,16 @@ TEST_F(LogWindowTest, CaptionTextAndButtons) {
   EXPECT_EQ(log.closeButton()->text(), QStringLiteral("Закрыть"));
 }
 
+TEST_F(LogWindowTest, PrintHandsTheWholeTextToThePrintAction) {
+  QStringList printed;
+  log.setPrint([&](const QString& text) { printed << text; });
+  ASSERT_TRUE(log.printButton()->isEnabled());
+  log.printButton()->click();
+  EXPECT_EQ(printed, QStringList{kLines.join(QLatin1Char('\n'))});
+  log.setPrint({});
+  EXPECT_FALSE(log.printButton()->isEnabled());
+}
+
 TEST_F(LogWindowTest, ButtonsKeepTheirDistanceFromTheRightEdge) {
   log.show();
   const QSize sizes[] = {{632, 336}, {1000, 600}, {700, 340}, {400, 200} /* below the minimum */};

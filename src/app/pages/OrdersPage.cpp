@@ -113,15 +113,17 @@ OrdersPage::OrdersPage(PageServices& services, QWidget* parent) : QWidget(parent
         services_.updateCustomerNavigation();
         services_.reselectCurrent();
       });
-  auto* orderPrint =
-      makeDisabledToolButton(this, "orsbOrderPrint", QStringLiteral("Печатать текущий заказ"), Glyph::Print);
-  auto* orderExport = makeDisabledToolButton(this, "orsbOrderExport",
-                                             QStringLiteral("Экспортировать текущий заказ в MS Excel"), Glyph::Export);
-  auto* consolPrint = makeDisabledToolButton(
-      this, "orsbOrderConsolPrint", QStringLiteral("Печатать сводный заказ за текущий период"), Glyph::ConsolPrint);
-  auto* consolExport = makeDisabledToolButton(
+  auto* orderPrint = makeOperationButton(this, "orsbOrderPrint", QStringLiteral("Печатать текущий заказ"),
+                                        Glyph::Print, [this] { services_.office().orderDocuments.orderPrint(); });
+  auto* orderExport =
+      makeOperationButton(this, "orsbOrderExport", QStringLiteral("Экспортировать текущий заказ в MS Excel"),
+                          Glyph::Export, [this] { services_.office().orderDocuments.orderExport(); });
+  auto* consolPrint =
+      makeOperationButton(this, "orsbOrderConsolPrint", QStringLiteral("Печатать сводный заказ за текущий период"),
+                          Glyph::ConsolPrint, [this] { services_.office().orderDocuments.orderConsolPrint(); });
+  auto* consolExport = makeOperationButton(
       this, "orsbOrderConsolExport", QStringLiteral("Экспортировать сводный заказ за текущий период в MS Excel"),
-      Glyph::ConsolExport);
+      Glyph::ConsolExport, [this] { services_.office().orderDocuments.orderConsolExport(); });
   auto* editSession =
       makeOperationButton(this, "orsbOrderEditSession", QStringLiteral("Обнулить сессию текущего заказа"),
                           Glyph::ResetSession, [this] { services_.office().orders.orderEditSession(); });

@@ -1,0 +1,213 @@
+#include "app/Batch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/Office.h"
+#include "printing/Report.h"
+#include "util/PeriodCodes.h"
+
+namespace tvx {
+
+namespace {
+
+// Answers for a run without a user: every message is kept to be printed, questions are answered
+// No, dialogs are cancelled.
+class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+ public:
+  QStringList messages;
+
+  int showMessage(const QString&, const QString& text, int buttons) override {
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    messages << t;
+    return (buttons & mbYes) ? mrNo : mrOk;
+  }
+  bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
+  bool editSettings(int, DbSettingsValues&, const SettingsLookups&) override { return false; }
+  int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
+  void showLog(const QStringList& lines) override { messages << lines.join(QLatin1Char('\n')); }
+  void showAbout() override {}
+  bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
+  bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override {
+    return false;
+  }
+  bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
+  bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
+  bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
+  bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+};
+
+// Writes what the operation hands over to the output file: first under a temporary name in the
+// same folder, then renamed over the output, so that a failure never leaves a partial file.
+class BatchSink : public printing::DocumentSink {
+ public:
+  explicit BatchSink(const QString& output) : output_(QFileInfo(output).absoluteFilePath()) {}
+  ~BatchSink() override {
+    if (!temp_.isEmpty()) QFile::remove(temp_);
+  }
+
+  bool written() const { return written_; }
+
+  void showReport(printing::Report& report) override {
+    const QString temp = reserveTemp();
+    report.writePdf(temp);
+    commit(temp);
+  }
+  QString workbookPath(const QString&) override { return reserveTemp(); }
+  bool openWorkbook(const QString& path) override {
+    commit(path);
+    return true;
+  }
+
+ private:
+  QString reserveTemp() {
+    QTemporaryFile f(QFileInfo(output_).absolutePath() + QStringLiteral("/.tovarix-XXXXXX.") +
+                     QFileInfo(output_).suffix());
+    f.setAutoRemove(false);
+    if (!f.open()) throw std::runtime_error(("cannot write to " + QFileInfo(output_).absolutePath()).toStdString());
+    temp_ = f.fileName();
+    return temp_;
+  }
+  void commit(const QString& temp) {
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(output_).constData()) != 0)
+      throw std::runtime_error(("cannot write " + output_).toStdString());
+    temp_.clear();
+    written_ = true;
+  }
+
+  QString output_;
+  QString temp_;
+  bool written_ = false;
+};
+
+// MM.YYYY as a period code.
+std::optional<int> periodCode(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('.'));
+  if (parts.size() != 2) return std::nullopt;
+  bool okMonth = false, okYear = false;
+  const int month = parts[0].toInt(&okMonth);
+  const int year = parts[1].toInt(&okYear);
+  if (!okMonth || !okYear || month < 1 || month > 12 || year < 1900 || year > 9999) return std::nullopt;
+  return periods::codeOf(year, month);
+}
+
+bool selectCustomer(Office& office, const QString& number) {
+  if (office.participants.custSelected(office.core.normalizeID(number))) return true;
+  office.core.showMessageDlg(QStringLiteral("Поиск покупателя по номеру"), QStringLiteral("Покупатель не найден!"),
+                             kMsgInfo);
+  return false;
+}
+
+bool invoice(Office& office, const BatchInputs& in, bool pdf, OrderDocuments::InvoiceForm form) {
+  if (!pdf) return office.orderDocuments.orderExport(*in.id);
+  return office.orderDocuments.orderPrint(*in.id, form);
+}
+
+}  // namespace
+
+const QVector<BatchDocument>& batchDocuments() {
+  using Form = OrderDocuments::InvoiceForm;
+  static const QVector<BatchDocument> documents = {
+      {QStringLiteral("invoice"), QStringLiteral("the invoice of order --id (A4 for stores, A5 twice for the rest)"),
+       {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) { return invoice(o, in, pdf, Form::ByCustomer); }},
+      {QStringLiteral("invoice-a4"), QStringLiteral("the invoice of order --id on A4"), {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) { return invoice(o, in, pdf, Form::A4); }},
+      {QStringLiteral("invoice-a5"), QStringLiteral("the invoice of order --id, A5 twice on a landscape sheet"),
+       {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) { return invoice(o, in, pdf, Form::A5); }},
+      {QStringLiteral("consolidated-order"),
+       QStringLiteral("the consolidated order of --customer in --period (default: this month)"),
+       {QStringLiteral("--customer")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (!selectCustomer(o, in.customer)) return false;
+         return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
+       }},
+  };
+  return documents;
+}
+
+int runBatch(const CommandLine& cl, QString& message) {
+  const BatchDocument* doc = nullptr;
+  for (const BatchDocument& d : batchDocuments())
+    if (d.name == cl.report) doc = &d;
+  if (!doc) {
+    QStringList names;
+    for (const BatchDocument& d : batchDocuments()) names << d.name;
+    message = QStringLiteral("tovarix: unknown report \"%1\"; the reports are: %2").arg(cl.report, names.join(", "));
+    return 2;
+  }
+  const QString suffix = QFileInfo(cl.output).suffix().toLower();
+  if (cl.output.isEmpty() || (suffix != QLatin1String("pdf") && suffix != QLatin1String("xlsx"))) {
+    message = QStringLiteral("tovarix: --report needs --output FILE ending in .pdf (the printed form) or .xlsx "
+                             "(the spreadsheet export)");
+    return 2;
+  }
+  BatchInputs in;
+  in.store = cl.store;
+  in.grantee = cl.grantee;
+  in.customer = cl.customer;
+  if (!cl.period.isEmpty()) {
+    in.period = periodCode(cl.period);
+    if (!in.period) {
+      message = QStringLiteral("tovarix: --period wants MM.YYYY, not \"%1\"").arg(cl.period);
+      return 2;
+    }
+  }
+  bool ok = true;
+  if (!cl.category.isEmpty()) {
+    in.category = cl.category.toInt(&ok);
+    if (!ok) {
+      message = QStringLiteral("tovarix: --category wants a number, not \"%1\"").arg(cl.category);
+      return 2;
+    }
+  }
+  if (!cl.id.isEmpty()) {
+    in.id = cl.id.toInt(&ok);
+    if (!ok) {
+      message = QStringLiteral("tovarix: --id wants a number, not \"%1\"").arg(cl.id);
+      return 2;
+    }
+  }
+  const QMap<QString, bool> given = {{QStringLiteral("--store"), !in.store.isEmpty()},
+                                     {QStringLiteral("--grantee"), !in.grantee.isEmpty()},
+                                     {QStringLiteral("--customer"), !in.customer.isEmpty()},
+                                     {QStringLiteral("--period"), in.period.has_value()},
+                                     {QStringLiteral("--category"), in.category.has_value()},
+                                     {QStringLiteral("--id"), in.id.has_value()}};
+  for (const QString& option : doc->required)
+    if (!given.value(option)) {
+      message = QStringLiteral("tovarix: the report %1 needs %2").arg(doc->name, option);
+      return 2;
+    }
+
+  BatchSeam seam;
+  BatchSink sink(cl.output);
+  Office office(seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    if (!office.core.initError && office.core.connect()) {
+      if (in.period) office.core.curPeriod = *in.period;
+      done = doc->run(office, in, suffix == QLatin1String("pdf")) && sink.written();
+    }
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (!done) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("nothing to write: the document is empty");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  message = QFileInfo(cl.output).absoluteFilePath();
+  return 0;
+}
+
+}  // namespace tvx

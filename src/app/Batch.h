@@ -1,0 +1,44 @@
+#pragma once
+// The batch mode: a document or report written to a file from the command line, without a
+// window or a display. It opens the configured database as the program does, runs the same
+// operation as the window's button (with the window's defaults for what the command line does not
+// give) and writes its output file: the printed form as PDF, or the spreadsheet export as xlsx.
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace tvx {
+
+class Office;
+struct CommandLine;
+
+// What the command line gives a document.
+struct BatchInputs {
+  QString store;     // --store ID
+  QString grantee;   // --grantee ID
+  QString customer;  // --customer ID
+  std::optional<int> period;    // --period MM.YYYY, as a period code
+  std::optional<int> category;  // --category N
+  std::optional<int> id;        // --id N
+};
+
+// One document or report the command line can write.
+struct BatchDocument {
+  QString name;
+  QString help;          // one line for --help
+  QStringList required;  // the options it cannot do without ("--id")
+  // Runs it with the office connected and the inputs set; `pdf` asks for the printed form,
+  // otherwise the workbook. True when the document was handed over to be written.
+  std::function<bool(Office&, const BatchInputs&, bool pdf)> run;
+};
+
+// Every document and report of the batch mode, in the order --help lists them.
+const QVector<BatchDocument>& batchDocuments();
+
+// Runs --report for the parsed command line (the Qt application exists). Returns the process exit
+// code; `message` is what to print: the output file on success (exit 0), the program's message
+// on failure (non-zero, and no output file is left behind).
+int runBatch(const CommandLine& cl, QString& message);
+
+}  // namespace tvx

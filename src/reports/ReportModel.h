@@ -1,0 +1,99 @@
+#pragma once
+// The part of a report that is not a window: its query on the editing connection, rebuilt from
+// the report's inputs at every selection; its columns as the grid and the printed form show
+// them; its printed form with the form's variables; and its export (columns, codes, totals). The
+// report window drives it from its buttons, the command line drives it directly, so a report of
+// the program is one subclass: its query, its codes and its template (and, in the window, its
+// selection controls).
+//
+// The query runs in the editing transaction, which the report keeps open from its first
+// selection until it is destroyed and then rolls back: work rows a report prepares with stored
+// procedures are read in the same transaction and never committed.
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "catalogue/Catalogue.h"
+#include "data/Core.h"
+#include "data/ListModel.h"
+#include "printing/DocumentSink.h"
+#include "printing/Report.h"
+#include "printing/ReportData.h"
+#include "spreadsheet/ExportSheet.h"
+
+namespace tvx {
+
+class ReportModel {
+ public:
+  ReportModel(Core& core, Catalogue& catalogue, printing::DocumentSink& sink);
+  virtual ~ReportModel();
+  ReportModel(const ReportModel&) = delete;
+  ReportModel& operator=(const ReportModel&) = delete;
+
+  // The window's caption, and the title of the print when the report says so.
+  virtual QString caption() const = 0;
+  // How the grid shows the query's columns; the printed form and the export show coded columns
+  // the same way.
+  virtual QVector<ColumnDef> columns() const = 0;
+  // The fields whose colours (0x00BBGGRR) paint each row's text and background; none by default.
+  virtual QPair<QString, QString> rowColorFields() const { return {}; }
+
+  ListDataSet& query() { return query_; }
+  Core& core() const { return core_; }
+  // The display look-ups: code tables, price categories' and currencies' names.
+  DisplayContext displayContext() { return catalogue_.displayContext(); }
+
+  // Runs the query with the report's inputs ("Выбрать"). A database error is thrown to the
+  // caller, the query then being closed.
+  void select();
+  // True when the query is closed or has no rows: "Печать" and "Экспорт" then do nothing.
+  bool isEmpty();
+
+  // "Печать": the printed form over the query, handed to the sink; the query goes back to its
+  // first row. False (nothing done) when the report is empty.
+  bool print();
+  // "Экспорт": the query as a new workbook, handed to the sink; false when the report is empty.
+  // A workbook that cannot be written throws the spreadsheet layer's error; a workbook that no
+  // program can open throws "Не удалось запустить Excel!".
+  bool exportToExcel();
+
+ protected:
+  // Sets the query's text and parameters from the report's inputs (values always as parameters).
+  virtual void prepareQuery(ListDataSet& query) = 0;
+
+  // The printed form: by default the program's form of that name; tests and special reports
+  // may build their own.
+  virtual QString form() const = 0;
+  virtual printing::Report makeReport() const { return printing::Report(form()); }
+  // The name the form gives the query's data set ("ibqrReserves").
+  virtual QString dataSetName() const = 0;
+  // A variable of the form ("StoreName"); empty when the report has none of that name.
+  virtual QString variable(const QString& name) {
+    (void)name;
+    return QString();
+  }
+  // Whether the print carries the window's caption as its title.
+  virtual bool titleIsCaption() const { return false; }
+
+  // The export: its title, columns with their codes, totals and extra lines; rowCount and the
+  // cell function are filled in by exportToExcel. The value of a record's column by its code:
+  // the default gives the column of the query that the code numbers (1-based) as its value.
+  virtual sheet::ReportExport exportLayout() = 0;
+  virtual sheet::CellValue cell(int record, int code);
+  // The short name the exported file is named after; the caption by default.
+  virtual QString exportName() const { return caption(); }
+
+  // The value of the query's `column` in `record` as a workbook cell: integers as integers, texts
+  // as texts, decimals exactly, dates as dates; null as an empty cell.
+  sheet::CellValue valueCell(int record, const QString& column);
+
+ private:
+  Core& core_;
+  Catalogue& catalogue_;
+  printing::DocumentSink& sink_;
+  ListDataSet query_;
+  bool startedTransaction_ = false;
+};
+
+}  // namespace tvx

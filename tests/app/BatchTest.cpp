@@ -1,0 +1,127 @@
+// The batch mode: documents written from the command line, its exit codes and messages, and no
+// file left behind on an error.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/Batch.h"
+#include "app/CommandLine.h"
+#include "support/OfficeFixture.h"
+#include "support/SampleData.h"
+#include "support/WorkbookReader.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+class BatchTest : public ::testing::Test, public OfficeFixture {
+ protected:
+  void SetUp() override {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+  }
+  // Runs the batch mode in this process with `args` (the Data folder and the output added).
+  int run(QStringList args, const QString& output) {
+    args << QStringLiteral("--data-dir") << dataDir.path() << QStringLiteral("--output") << output;
+    const CommandLine cl = parseCommandLine(args);
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runBatch(cl, message);
+  }
+  QString out(const QString& name) const { return outDir.filePath(name); }
+  QStringList filesLeft() const { return QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+  QTemporaryDir outDir;
+  QString message;
+};
+
+TEST_F(BatchTest, AnInvoiceAsPdfAndAsWorkbook) {
+  ASSERT_EQ(run({"--report", "invoice", "--id", QString::number(sample::kOrderK115)}, out("1.pdf")), 0)
+      << message.toStdString();
+  EXPECT_EQ(message, QFileInfo(out("1.pdf")).absoluteFilePath());
+  QFile pdf(out("1.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+  ASSERT_EQ(run({"--report", "invoice-a4", "--id", QString::number(sample::kOrderK115)}, out("1.xlsx")), 0)
+      << message.toStdString();
+  EXPECT_TRUE(readWorkbook(out("1.xlsx")).text(1, 1).startsWith(QStringLiteral("Накладная № %1").arg(sample::kOrderK115)));
+
+  ASSERT_EQ(run({"--report", "consolidated-order", "--customer", "100"}, out("c.pdf")), 0) << message.toStdString();
+  // nothing but the three outputs: no temporary files
+  EXPECT_EQ(filesLeft(), (QStringList{"1.pdf", "1.xlsx", "c.pdf"}));
+}
+
+struct Refusal {
+  const char* name;
+  QStringList args;
+  const char* output;
+  int code;
+  const char* message;  // a part of what is printed
+};
+
+class BatchRefusal : public BatchTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BatchRefusal, PrintsWhyAndLeavesNoFile) {
+  const Refusal& r = GetParam();
+  EXPECT_EQ(run(r.args, out(QString::fromLatin1(r.output))), r.code) << message.toStdString();
+  EXPECT_TRUE(message.contains(QString::fromUtf8(r.message))) << message.toStdString();
+  EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchRefusal,
+    ::testing::Values(Refusal{"UnknownName", {"--report", "no-such-report"}, "x.pdf", 2, "unknown report"},
+                      Refusal{"MissingInput", {"--report", "invoice"}, "x.pdf", 2, "needs --id"},
+                      Refusal{"WrongOutput", {"--report", "invoice", "--id", "1"}, "x.txt", 2, ".pdf"},
+                      Refusal{"BadPeriod", {"--report", "consolidated-order", "--customer", "100", "--period", "13.2026"},
+                              "x.pdf", 2, "MM.YYYY"},
+                      Refusal{"MissingFolder", {"--report", "invoice", "--id", "1"}, "none/x.pdf", 1, "cannot write"},
+                      Refusal{"NoSuchOrder", {"--report", "invoice", "--id", "999"}, "x.pdf", 1, "Заказ не выбран!"},
+                      Refusal{"NoSuchCustomer", {"--report", "consolidated-order", "--customer", "555"}, "x.xlsx", 1,
+                              "Покупатель не найден!"},
+                      Refusal{"NoOrdersInPeriod",
+                              {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
+                              "Заказов за текущий период нет!"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
+  execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});
+  EXPECT_EQ(run({"--report", "invoice", "--id", QString::number(sample::kOrderPlain)}, out("e.xlsx")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("nothing to write"))) << message.toStdString();
+  EXPECT_TRUE(filesLeft().isEmpty());
+}
+
+TEST_F(BatchTest, TheProgramWritesWithoutADisplay) {
+  const QString bin = qEnvironmentVariable("TOVARIX_BIN");
+  if (bin.isEmpty()) GTEST_SKIP() << "TOVARIX_BIN is not set";
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  p.setProcessEnvironment(env);
+  p.start(bin, {"--data-dir", dataDir.path(), "--report", "invoice", "--id", QString::number(sample::kOrderPlain),
+                "--output", out("p.pdf")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QFileInfo(out("p.pdf")).absoluteFilePath());
+
+  p.start(bin, {"--data-dir", dataDir.path(), "--report", "invoice", "--id", "999", "--output", out("q.pdf")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Заказ не выбран!")));
+  EXPECT_FALSE(QFile::exists(out("q.pdf")));
+
+  p.start(bin, {"--help"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString help = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* name : {"invoice", "invoice-a4", "invoice-a5", "consolidated-order"})
+    EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
+}
+
+}  // namespace
