@@ -3,9 +3,9 @@
 // messages when there is nothing to print.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include "support/OfficeFixture.h"
+#include "support/PdfProbe.h"
 #include "support/SampleData.h"
 #include "support/WorkbookReader.h"
 
@@ -14,15 +14,8 @@ using namespace tvx::test;
 
 namespace {
 
-QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Text with its runs of blanks made single, so that columns read as words.
-QString simplified(const QString& text) { return text.simplified(); }
+// The PDF's text, runs of blanks made one blank, so that columns read as words.
+QString pdfText(const QString& path) { return pdfPages(path).join(QLatin1Char(' ')); }
 
 class OrderDocumentsTest : public ::testing::Test, public OfficeFixture {
  protected:
@@ -69,7 +62,7 @@ TEST_F(OrderDocumentsTest, TheInvoiceShowsTheOrderItsLinesAndWhatIsToBePaid) {
                           .arg(sample::kOrderK115)});
   ASSERT_TRUE(d.orderDocuments.orderPrint(sample::kOrderK115));
   ASSERT_EQ(documents.pdfs.size(), 1u);
-  const QString text = simplified(pdfText(documents.pdfs[0]));
+  const QString text = pdfText(documents.pdfs[0]);
   const QLocale locale;
   auto money = [&](const char* v) { return Decimal::parse(QString::fromLatin1(v))->toString(2, locale); };
   EXPECT_TRUE(text.contains(QStringLiteral("Накладная № %1 / 0000002").arg(sample::kOrderK115))) << text.toStdString();
@@ -139,7 +132,7 @@ TEST_F(OrderDocumentsTest, AnOrderWithoutLinesPrintsItsTitleAndZeroSumsAndExport
   Office& d = office();
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});
   ASSERT_TRUE(d.orderDocuments.orderPrint(sample::kOrderPlain, OrderDocuments::InvoiceForm::A4));
-  const QString text = simplified(pdfText(documents.pdfs.at(0)));
+  const QString text = pdfText(documents.pdfs.at(0));
   EXPECT_TRUE(text.contains(QStringLiteral("Накладная № %1").arg(sample::kOrderPlain))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Итоговая сумма: ") + Decimal().toString(2, QLocale())))
       << text.toStdString();
@@ -157,7 +150,7 @@ TEST_F(OrderDocumentsTest, TheConsolidatedOrderShowsAnArticleBoughtAtTwoPricesTw
   ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
   ASSERT_TRUE(d.orderDocuments.orderConsolPrint());
   EXPECT_EQ(documents.reportForms.at(0), "consol-order-a4");
-  const QString text = simplified(pdfText(documents.pdfs.at(0)));
+  const QString text = pdfText(documents.pdfs.at(0));
   EXPECT_TRUE(text.contains(QStringLiteral("Покупатель: (0000100) Иванова Мария Петровна"))) << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("Крем для рук")), 2) << text.toStdString();
   EXPECT_FALSE(d.core.editTransaction().isActive());

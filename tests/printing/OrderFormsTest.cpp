@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "printing/PdfProbe.h"
+#include "support/PdfProbe.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
 

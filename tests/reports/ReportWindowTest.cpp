@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
-#include <QProcess>
 #include <QPushButton>
 
 #include "reports/ReportWindow.h"
 #include "support/OfficeFixture.h"
+#include "support/PdfProbe.h"
 #include "support/SampleData.h"
 #include "support/WorkbookReader.h"
 #include "ui/DataGrid.h"
@@ -77,12 +77,8 @@ class GoodsReport : public ReportModel {
   }
 };
 
-QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
+// The PDF's text, runs of blanks made one blank, so that columns read as words.
+QString pdfText(const QString& path) { return pdfPages(path).join(QLatin1Char(' ')); }
 
 class ReportWindowTest : public ::testing::Test, public OfficeFixture {
  protected:

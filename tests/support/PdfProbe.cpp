@@ -1,4 +1,4 @@
-#include "printing/PdfProbe.h"
+#include "support/PdfProbe.h"
 
 #include <QProcess>
 #include <QRegularExpression>
