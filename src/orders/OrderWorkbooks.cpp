@@ -53,8 +53,8 @@ void writeTotals(sheet::Workbook& book, int row, const Decimal& scores, const De
   book.merge(row, 6, row, 7, prices, style(size, true, HAlign::Center, true));
 }
 
-// What every workbook of an order ends with: the office font on all cells, the columns fitted
-// to their texts, 28-point margins; then the file is written.
+// What every workbook of an order ends with: the columns fitted to their texts and the exports'
+// margins; then the file is written.
 void finish(sheet::Workbook& book) {
   book.autoFitColumns(1, kColumns);
   book.setMargins(sheet::kExportMarginsPt);
