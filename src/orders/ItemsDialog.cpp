@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kRowHeight = 17;
 constexpr int kQtyLimit = 999999;
+constexpr int kQtyTypingLimit = 999999999;
 constexpr int kButtonWidth = 145;
 constexpr int kButtonHeight = 30;
 // Firebird's code for a duplicate key: the same article twice in one order.
@@ -37,6 +38,9 @@ constexpr int kForeignKeyCode = 335544466;
 class ItemsDelegate : public QStyledItemDelegate {
  public:
   ItemsDelegate(const ItemsModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+  // Told about a quantity outside the field's range; the line keeps the quantity it had.
+  std::function<void(qint64 typed)> quantityTooLarge;
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     auto* self = const_cast<ItemsDelegate*>(this);
@@ -62,7 +66,8 @@ class ItemsDelegate : public QStyledItemDelegate {
       case ItemsModel::ColQty: {
         auto* s = new QSpinBox(parent);
         s->setObjectName(QStringLiteral("rseQty"));
-        s->setRange(-kQtyLimit, kQtyLimit);
+        // wide enough to take what is typed, so that a quantity too large is refused, not cut
+        s->setRange(-kQtyTypingLimit, kQtyTypingLimit);
         s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return s;
       }
@@ -103,6 +108,10 @@ class ItemsDelegate : public QStyledItemDelegate {
       case ItemsModel::ColQty: {
         auto* s = static_cast<QSpinBox*>(editor);
         s->interpretText();
+        if (std::abs(s->value()) > kQtyLimit) {
+          if (quantityTooLarge) quantityTooLarge(s->value());
+          return;
+        }
         model->setData(index, s->value());
         return;
       }
@@ -161,7 +170,12 @@ class ItemsGrid : public QTableView {
 
 ItemsDialog::ItemsDialog(const QString& caption, const ItemsContext& ctx, const QVector<ItemLine>& lines,
                              Seam& seam, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_seam(seam), m_original(lines) {
+    : QDialog(parent),
+      m_caption(caption),
+      m_seam(seam),
+      m_original(lines),
+      m_senderLabel(ctx.senderLabel),
+      m_senderIsSupplier(ctx.senderIsSupplier) {
   setObjectName(QStringLiteral("EditItemsFRM"));
   setWindowTitle(caption);
 
@@ -181,7 +195,21 @@ ItemsDialog::ItemsDialog(const QString& caption, const ItemsContext& ctx, const 
   dbgItems = new ItemsGrid(this);
   dbgItems->setObjectName(QStringLiteral("dbgItems"));
   dbgItems->setModel(m_model);
-  dbgItems->setItemDelegate(new ItemsDelegate(*m_model, dbgItems));
+  auto* delegate = new ItemsDelegate(*m_model, dbgItems);
+  delegate->quantityTooLarge = [this](qint64 typed) {
+    // shown once the editor has closed
+    QMetaObject::invokeMethod(
+        this,
+        [this, typed] {
+          m_seam.showMessage(m_caption,
+                             QStringLiteral("Указано слишком большое количество продукции: ") + QString::number(typed) +
+                                 QStringLiteral("!\rКоличество не может быть больше ") + QString::number(kQtyLimit) +
+                                 QStringLiteral("."),
+                             kMsgInfo);
+        },
+        Qt::QueuedConnection);
+  };
+  dbgItems->setItemDelegate(delegate);
   dbgItems->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgItems->setSelectionBehavior(QAbstractItemView::SelectItems);
   dbgItems->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -225,6 +253,7 @@ ItemsDialog::ItemsDialog(const QString& caption, const ItemsContext& ctx, const 
   // The message waits until the editor has finished closing.
   connect(m_model, &ItemsModel::articleRefused, this, &ItemsDialog::refuseArticle, Qt::QueuedConnection);
   connect(m_model, &ItemsModel::articleMissing, this, &ItemsDialog::refuseMissingArticle, Qt::QueuedConnection);
+  connect(m_model, &ItemsModel::articleNotOffered, this, &ItemsDialog::tellNotOffered, Qt::QueuedConnection);
 
   resize(632, 432);
   setMinimumSize(632, 432);
@@ -328,6 +357,20 @@ void ItemsDialog::refuseMissingArticle(int row, int article) {
                                     QStringLiteral(" отсутствует в прайс-листе"));
 }
 
+void ItemsDialog::tellNotOffered(int row, int article) {
+  Q_UNUSED(row);
+  const QString a = QString::number(article);
+  m_seam.showMessage(m_caption,
+                     m_senderIsSupplier
+                         ? QStringLiteral("Для продукции с артикулом ") + a +
+                               QStringLiteral(" не задана цена в категории цен заказа.")
+                         : QStringLiteral("Продукции с артикулом ") + a + QStringLiteral(" нет на складе ") +
+                               m_senderLabel +
+                               QStringLiteral(".\rПродукция поступает на склад с заказом от поставщика (склада типа "
+                                              "\"Поставщик\")."),
+                     kMsgInfo);
+}
+
 void ItemsDialog::deleteLine() {
   dbgItems->postEdit();
   const int row = dbgItems->currentIndex().row();
@@ -369,6 +412,10 @@ void ItemsDialog::save() {
 }
 
 void ItemsDialog::reject() {
+  if (m_model->lines() != m_original &&
+      m_seam.showMessage(m_caption, QStringLiteral("Детализация заказа изменена.\rЗакрыть без сохранения изменений?"),
+                         kMsgQuestion) != mrYes)
+    return;
   m_cancelled = true;
   QDialog::reject();
 }

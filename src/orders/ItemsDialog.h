@@ -26,7 +26,7 @@ class ItemsDialog : public QDialog {
                 QWidget* parent = nullptr);
 
   // The lines as the dialog holds them (only rows with an article); after Cancel the lines
-  // the dialog was opened with.
+  // the dialog was opened with. Escape or "Отмена" after the lines were changed asks first.
   QVector<ItemLine> lines() const;
 
   ItemsModel* model() const { return m_model; }
@@ -50,6 +50,7 @@ class ItemsDialog : public QDialog {
   void selectCell(int row, int column);
   void refuseArticle(int row, int article);
   void refuseMissingArticle(int row, int article);
+  void tellNotOffered(int row, int article);
   // The message of a row that could not be posted.
   void postingError(int code, const QString& message);
   bool confirmed(const QString& text);
@@ -57,6 +58,8 @@ class ItemsDialog : public QDialog {
   QString m_caption;
   Seam& m_seam;
   QVector<ItemLine> m_original;
+  QString m_senderLabel;
+  bool m_senderIsSupplier = false;
   bool m_cancelled = false;
   ItemsModel* m_model = nullptr;
 

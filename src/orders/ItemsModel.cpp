@@ -163,6 +163,7 @@ bool ItemsModel::setArticle(int row, int article) {
   }
   r.article = article;
   m_available.remove(article);  // the stock as it stands now
+  if (!g) emit articleNotOffered(row, article);
   if (g) {
     r.score = fromLookup(g->score);
     r.price = fromLookup(g->price);

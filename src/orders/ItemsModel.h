@@ -69,6 +69,9 @@ class ItemsModel : public QAbstractTableModel {
  signals:
   void articleRefused(int row, int article);
   void articleMissing(int row, int article);
+  // An article of the catalogue that the sender does not offer: no stock there, or no price in
+  // the order's category. The line keeps it, without a name, score or price.
+  void articleNotOffered(int row, int article);
 
  private:
   struct Row {

@@ -59,6 +59,8 @@ struct ItemsContext {
   QString customerLabel;  // "(number) name"
   QString senderLabel;
   Decimal k = Decimal::fromUnits(100, 2);  // the order's coefficient (at least 1)
+  // A supplier delivers every priced article; another store only what it holds.
+  bool senderIsSupplier = false;
   QVector<GoodChoice> goods;
   // Quantity of an article the sender has available for this order (0 when it cannot be read).
   std::function<int(int article)> balance;

@@ -405,6 +405,7 @@ bool Orders::itemsEdit(int order) {
   ctx.k = k;
   const int senderType = participants_.custGetType(sender);
   const bool senderIsSupplier = senderType == 1 || senderType == 2;
+  ctx.senderIsSupplier = senderIsSupplier;
   bool saved = false;
   try {
     EditTransaction tr(core_);

@@ -441,8 +441,16 @@ TEST_F(ItemsDialogTest, AnArticleMissingFromTheCatalogueIsRefusedWhenPosted) {
   EXPECT_EQ(unchecked.lines(), (QVector<ItemLine>{{4242, 0, Decimal(), Decimal()}}));
 }
 
-TEST_F(ItemsDialogTest, CancelGivesBackTheLinesAsOpened) {
+TEST_F(ItemsDialogTest, CancelAfterChangesAsksBeforeGivingBackTheLinesAsOpened) {
   const QVector<ItemLine> lines{{1001, 1, dec("2.35"), dec("50.00")}, {1003, 2, dec("0.50"), dec("12.34")}};
+  {
+    // nothing changed: closes at once
+    ItemsDialog dlg(kCaption, context(), lines, seam);
+    showActive(dlg);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(seam.messages.empty());
+  }
   ItemsDialog dlg(kCaption, context(), lines, seam);
   showActive(dlg);
   ItemsModel* m = dlg.model();
@@ -452,10 +460,63 @@ TEST_F(ItemsDialogTest, CancelGivesBackTheLinesAsOpened) {
   dlg.grid()->setCurrentIndex(m->index(0, C::ColArticle));
   dlg.deleteLine();
   ASSERT_NE(dlg.lines(), lines);
+  // the changes are not thrown away without asking: No keeps the dialog and its lines
+  seam.answers = {mrNo};
   click(dlg, "rsbCancel");
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(seam.messages.size(), 2u);
+  EXPECT_EQ(seam.messages[1].text, "Детализация заказа изменена.\rЗакрыть без сохранения изменений?");
+  EXPECT_EQ(seam.messages[1].buttons, kMsgQuestion);
+  EXPECT_NE(dlg.lines(), lines);
+  // Escape asks the same; Yes gives back the lines as opened
+  seam.answers = {mrYes};
+  QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(dlg.lines(), lines);
-  EXPECT_EQ(seam.messages.size(), 1u) << "only the delete question";
+  EXPECT_EQ(seam.messages.size(), 3u);
+}
+
+TEST_F(ItemsDialogTest, AnArticleTheSenderDoesNotOfferIsSaidWithTheStore) {
+  ItemsDialog dlg(kCaption, context(), {}, seam);
+  showActive(dlg);
+  ItemsModel* m = dlg.model();
+  m->setData(m->index(0, C::ColArticle), 2000);  // in the catalogue, not in the sender's look-up
+  QCoreApplication::processEvents();
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, kCaption);
+  EXPECT_EQ(seam.messages[0].text,
+            "Продукции с артикулом 2000 нет на складе (0000001) Главный склад.\rПродукция поступает на склад с "
+            "заказом от поставщика (склада типа \"Поставщик\").");
+  EXPECT_EQ(dlg.lines().at(0).article, 2000);  // the line keeps it all the same
+
+  // a supplier offers every priced article: what is missing is the price
+  ItemsContext supplier = context();
+  supplier.senderIsSupplier = true;
+  ItemsDialog fromSupplier(kCaption, supplier, {}, seam);
+  fromSupplier.model()->setData(fromSupplier.model()->index(0, C::ColArticle), 2000);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(seam.messages.size(), 2u);
+  EXPECT_EQ(seam.messages[1].text, "Для продукции с артикулом 2000 не задана цена в категории цен заказа.");
+}
+
+TEST_F(ItemsDialogTest, AQuantityTooLargeIsRefusedNotCut) {
+  ItemsDialog dlg(kCaption, context(), {{1001, 3, dec("2.35"), dec("50.00")}}, seam);
+  showActive(dlg);
+  QTableView* grid = dlg.grid();
+  const QModelIndex qty = dlg.model()->index(0, C::ColQty);
+  grid->setCurrentIndex(qty);
+  grid->edit(qty);
+  auto* editor = grid->findChild<QSpinBox*>("rseQty");
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "10000000");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // the editor commits, then the message follows once it has closed
+  for (int i = 0; i < 10 && seam.messages.empty(); ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text,
+            "Указано слишком большое количество продукции: 10000000!\rКоличество не может быть больше 999999.");
+  EXPECT_EQ(dlg.lines().at(0).qty, 3);  // kept, not cut to 1000000 or 999999
 }
 
 TEST_F(ItemsDialogTest, EnterMovesRightThenToTheNextRowAppendingAtTheEnd) {
