@@ -16,7 +16,13 @@ QDate DateEdit::date() const {
   const QString t = text();
   if (QString(t).remove(QLatin1Char('.')).trimmed().isEmpty()) return QDate();
   const QDate d = QDate::fromString(t, kDateFormat);
-  return d.isValid() ? d : m_last;  // as leaving the field would make it
+  return d.isValid() ? d : m_last;
+}
+
+bool DateEdit::isImpossible() const {
+  const QString t = text();
+  if (QString(t).remove(QLatin1Char('.')).trimmed().isEmpty()) return false;
+  return !QDate::fromString(t, kDateFormat).isValid();
 }
 
 void DateEdit::setDate(const QDate& date) {
@@ -25,8 +31,8 @@ void DateEdit::setDate(const QDate& date) {
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {
-  // A half-typed or impossible date gives the field back the date it had.
-  setDate(date());
+  // a real date is kept as the field's date; anything else stays as typed
+  if (!isImpossible()) setDate(date());
   QLineEdit::focusOutEvent(event);
 }
 

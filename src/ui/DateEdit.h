@@ -1,7 +1,8 @@
 #pragma once
 // A date field typed as dd.mm.yyyy (four-digit year) that may also be left empty: an empty
-// field reads as a null date. Leaving the field with a text that is not a whole, real date
-// brings back the last date it held.
+// field reads as a null date. A text that is not a whole, real date (32.13.1980, 12.03.____)
+// stays as typed, so that the user can put it right: the dialog refuses it when the field is
+// left or saved.
 #include <QDate>
 #include <QLineEdit>
 
@@ -14,6 +15,8 @@ class DateEdit : public QLineEdit {
   // Null when the field is empty; the last date it held while the text is no real date.
   QDate date() const;
   void setDate(const QDate& date);
+  // Something is typed, but not a whole, real date.
+  bool isImpossible() const;
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;

@@ -52,7 +52,18 @@ EditDialog::EditDialog(const char* objectName, int mode, const QString& caption,
 
 void EditDialog::save() {
   if (!rsbSave->isEnabled()) return;
+  // a date typed wrong is never saved as empty or as the date it had before
+  for (DateEdit* d : std::as_const(m_dates))
+    if (d->isImpossible()) {
+      refuse(impossibleDate(d), d);
+      return;
+    }
   if (checkValues()) accept();
+}
+
+QString EditDialog::impossibleDate(const DateEdit* field) {
+  return QStringLiteral("Введена несуществующая дата \"") + field->displayText() +
+         QStringLiteral("\"!\rВведите дату в виде ДД.ММ.ГГГГ или оставьте поле пустым.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,6 +97,10 @@ DateEdit* EditDialog::makeDate(const char* name, const QDate& date) {
   auto* d = new DateEdit(this);
   d->setObjectName(QLatin1String(name));
   d->setDate(date);
+  m_dates.append(d);
+  onLeave(d, [this, d] {
+    if (d->isImpossible()) refuse(impossibleDate(d), d);
+  });
   return d;
 }
 

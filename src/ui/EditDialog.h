@@ -71,6 +71,8 @@ class EditDialog : public QDialog {
   // cutting it would save a different number.
   QLineEdit* makeNumber(const char* name, const QString& initial);
   QComboBox* makeList(const char* name);
+  // A date field, dd.mm.yyyy or empty; a text that is no real date is refused with a message when
+  // the field is left and on Save.
   DateEdit* makeDate(const char* name, const QDate& date);
   // A record's whole-number key (a series' or a category's number, an article): 0 up to the
   // largest int, right-aligned; read-only when editing, so that the stored key stays.
@@ -158,6 +160,9 @@ class EditDialog : public QDialog {
   // The id kept with the chosen entry; `opened` while none is chosen.
   static int chosenId(const QComboBox* c, int opened);
 
+  // The refusal of a date field whose text is no real date.
+  static QString impossibleDate(const DateEdit* field);
+
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -173,6 +178,7 @@ class EditDialog : public QDialog {
   bool m_shown = false;
   QHash<QObject*, std::function<void()>> m_leaveActions;
   QSet<QObject*> m_enterLeaves;  // remarks that Enter leaves
+  QVector<DateEdit*> m_dates;  // refused on leaving and on Save while they hold no real date
 };
 
 }  // namespace tvx

@@ -261,16 +261,11 @@ TEST_F(DistrDialogTest, EmptyDatesReadAsNull) {
   auto* birthday = child<DateEdit>(dlg, "rdeBirthday");
   QLineEdit* passport = edit(dlg, "rdePassportDate");
 
-  // Typed text, left behind: a real date is taken, a half-typed or impossible one gives the
-  // field back its last date, an emptied field is a null date.
+  // Typed text, left behind: a real date is taken, an emptied field is a null date.
   struct Case {
     QString typed;
     QDate expected;
-  } cases[] = {{"01.04.1981", QDate(1981, 4, 1)},
-               {"31.02.1981", QDate(1981, 4, 1)},
-               {"1204", QDate(1981, 4, 1)},
-               {"", QDate()},
-               {"07.11.2001", QDate(2001, 11, 7)}};
+  } cases[] = {{"01.04.1981", QDate(1981, 4, 1)}, {"", QDate()}, {"07.11.2001", QDate(2001, 11, 7)}};
   for (const Case& c : cases) {
     birthday->setFocus();
     birthday->setText(c.typed);
@@ -278,10 +273,30 @@ TEST_F(DistrDialogTest, EmptyDatesReadAsNull) {
     EXPECT_EQ(birthday->date(), c.expected) << c.typed.toStdString();
     EXPECT_EQ(dlg.values().birthday, c.expected) << c.typed.toStdString();
   }
-  // Saved while still in the field: the same as leaving it.
-  birthday->setFocus();
-  birthday->setText("30.02.1999");
-  EXPECT_EQ(dlg.values().birthday, QDate(2001, 11, 7));
+  EXPECT_TRUE(seam.messages.empty());
+
+  // An impossible or half-typed date is refused on leaving: it stays as typed, to be put right,
+  // and the focus comes back to it.
+  for (const QString typed : {QStringLiteral("32.13.1980"), QStringLiteral("31.02.1981"), QStringLiteral("1204")}) {
+    seam.messages.clear();
+    birthday->setFocus();
+    birthday->setText(typed);
+    edit(dlg, "edtName")->setFocus();
+    ASSERT_EQ(seam.messages.size(), 1u) << typed.toStdString();
+    EXPECT_EQ(seam.messages[0].caption, kEditCaption);
+    EXPECT_EQ(seam.messages[0].text, QStringLiteral("Введена несуществующая дата \"") + birthday->displayText() +
+                                         QStringLiteral("\"!\rВведите дату в виде ДД.ММ.ГГГГ или оставьте поле пустым."));
+    EXPECT_EQ(QApplication::focusWidget(), birthday);
+    EXPECT_TRUE(birthday->isImpossible());
+  }
+  // Save refuses it too: it is never saved as empty or as the date it had
+  seam.messages.clear();
+  dlg.save();
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_TRUE(seam.messages[0].text.startsWith(QStringLiteral("Введена несуществующая дата")));
+  birthday->setText("07.11.2001");
+  seam.messages.clear();
   passport->clear();
   EXPECT_TRUE(dlg.values().passportDate.isNull());
 
