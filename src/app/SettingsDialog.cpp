@@ -95,12 +95,22 @@ SettingsDialog::SettingsDialog(int mode, const DbSettingsValues& v, const Settin
   };
   addField(0, 0, QStringLiteral("Номер:"), edtID);
   addField(0, 2, QStringLiteral("Название склада:"), edtName, 3);
-  addField(1, 0, QStringLiteral("Продажа:"), jseMarkupSale);
-  addField(1, 2, QStringLiteral("Клиентская:"), jseMarkupRetail);
-  addField(1, 4, QStringLiteral("Для регионов:"), jseMarkupRegion);
-  addField(2, 0, QStringLiteral("Удерживать:"), jseDeductInterest);
-  addField(2, 2, QStringLiteral("Длина:"), jseIDLength);
-  addField(2, 4, QStringLiteral("Символ:"), edtIDLeadChar);
+  // On the first run the office has no stores yet: say whose number this is.
+  const int below = m_mode == 0 ? 1 : 0;
+  if (m_mode == 0) {
+    auto* hint = new QLabel(QStringLiteral("Номер собственного склада офиса. Внесите потом склад с этим номером на "
+                                           "странице \"Покупатели\"."),
+                            this);
+    hint->setObjectName(QStringLiteral("lblIDHint"));
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 1, 0, 1, 6);
+  }
+  addField(1 + below, 0, QStringLiteral("Продажа:"), jseMarkupSale);
+  addField(1 + below, 2, QStringLiteral("Клиентская:"), jseMarkupRetail);
+  addField(1 + below, 4, QStringLiteral("Для регионов:"), jseMarkupRegion);
+  addField(2 + below, 0, QStringLiteral("Удерживать:"), jseDeductInterest);
+  addField(2 + below, 2, QStringLiteral("Длина:"), jseIDLength);
+  addField(2 + below, 4, QStringLiteral("Символ:"), edtIDLeadChar);
   for (int c = 1; c < 6; c += 2) grid->setColumnStretch(c, 1);
 
   auto* buttons = new QHBoxLayout;

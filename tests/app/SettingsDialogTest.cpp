@@ -2,6 +2,8 @@
 // their order, the lead character of code 0 and exact decimals.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -103,6 +105,15 @@ TEST_F(SettingsDialogTest, FirstRunDoesNotLookTheStoreUp) {
   EXPECT_EQ(dlg.values().mainStoreId, "0000042");
   EXPECT_TRUE(existsLookups.isEmpty());
   EXPECT_TRUE(edit(dlg, "edtName")->text().isEmpty());
+}
+
+TEST_F(SettingsDialogTest, FirstRunSaysWhoseNumberItIs) {
+  SettingsDialog first(0, valid("42"), lookups(), seam);
+  auto* hint = first.findChild<QLabel*>("lblIDHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Номер собственного склада офиса.")));
+  SettingsDialog change(1, valid("0000001"), lookups(), seam);
+  EXPECT_EQ(change.findChild<QLabel*>("lblIDHint"), nullptr);
 }
 
 TEST_F(SettingsDialogTest, ChangeShowsTheStoreNameOfTheNormalisedNumber) {
