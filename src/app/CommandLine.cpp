@@ -2,6 +2,9 @@
 
 #include "app/Batch.h"
 #include "app/Product.h"
+#include <QFile>
+
+#include "app/DemoOffice.h"
 #include "data/DbSchema.h"
 
 namespace tvx {
@@ -29,6 +32,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--period")) value(i, cl.period);
     else if (a == QLatin1String("--category")) value(i, cl.category);
     else if (a == QLatin1String("--id")) value(i, cl.id);
+    else if (a == QLatin1String("--demo")) cl.demo = true;
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) cl.help = true;
     else if (a == QLatin1String("--version")) cl.version = true;
     else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
@@ -37,6 +41,8 @@ CommandLine parseCommandLine(const QStringList& args) {
   }
   if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && (!cl.user.isEmpty() || !cl.password.isEmpty()))
     cl.error = QStringLiteral("--user and --password go with --create-database");
+  if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && cl.demo)
+    cl.error = QStringLiteral("--demo goes with --create-database");
   const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
                            !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.id.isEmpty();
   if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
@@ -49,7 +55,7 @@ CommandLine parseCommandLine(const QStringList& args) {
 QString usageText() {
   QString text = QStringLiteral(
       "Usage: tovarix [--data-dir DIR]\n"
-      "       tovarix --create-database NAME [--user USER --password PASSWORD]\n"
+      "       tovarix --create-database NAME [--user USER --password PASSWORD] [--demo]\n"
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
       "               [--period MM.YYYY] [--category N] [--id N] --output FILE\n"
       "\n"
@@ -58,6 +64,8 @@ QString usageText() {
       "                           NAME is a local file (embedded engine) or host:path on a\n"
       "                           Firebird server\n"
       "  --user, --password       login for --create-database (default SYSDBA / quartzbox)\n"
+      "  --demo                   with --create-database: fill the new database with a small demo\n"
+      "                           office (stores, a supplier, distributors, goods, stock, orders)\n"
       "  --report NAME            write a document or report to --output without a window: the\n"
       "                           printed form when FILE ends in .pdf, the spreadsheet export when\n"
       "                           it ends in .xlsx; prints the file's path, or the program's message\n"
@@ -77,6 +85,14 @@ int runCreateDatabase(const CommandLine& cl, QString& message) {
   p.password = cl.password.isEmpty() ? kDefaultPassword : cl.password;
   try {
     createDatabase(p);
+    if (cl.demo) {
+      try {
+        fillDemoOffice(p);
+      } catch (...) {
+        if (fb::serverOf(p.database).isEmpty()) QFile::remove(p.database);
+        throw;
+      }
+    }
   } catch (const std::exception& e) {
     message = QStringLiteral("tovarix: cannot create the database %1:\n%2").arg(p.database, QString::fromUtf8(e.what()));
     return 1;

@@ -11,6 +11,7 @@ struct CommandLine {
   QString createDatabase;  // --create-database NAME
   QString user;            // --user U (with --create-database)
   QString password;        // --password P (with --create-database)
+  bool demo = false;       // --demo (with --create-database): a demo office in it
   QString dataDir;         // --data-dir DIR
   // the batch mode: --report NAME [inputs] --output FILE
   QString report, output;
