@@ -1,6 +1,7 @@
 #pragma once
 // The read-only grid of the main window's lists. Ctrl+F searches its rows; double-clicking
-// the border between two column titles fits the column on the left to its content.
+// the border between two column titles fits the column on the left to its content; Tab and
+// Shift+Tab leave it.
 #include <QTableView>
 #include <QVector>
 

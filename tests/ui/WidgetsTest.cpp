@@ -327,6 +327,30 @@ TEST(WidgetsDataGrid, CtrlFOpensTheSearchAndRemembersTheText) {
   EXPECT_EQ(grid.lastSearchText(), QStringLiteral("abc"));
 }
 
+TEST(WidgetsDataGrid, TabAndShiftTabLeaveTheGrid) {
+  QStandardItemModel model(3, 3);
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* grid = new DataGrid(&window);
+  auto* after = new QLineEdit(&window);
+  auto* column = new QVBoxLayout(&window);
+  column->addWidget(before);
+  column->addWidget(grid);
+  column->addWidget(after);
+  grid->setModel(&model);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  grid->setCurrentIndex(model.index(0, 0));
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  EXPECT_EQ(grid->currentIndex(), model.index(0, 0)) << "the current cell stays";
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST(WidgetsDataGrid, WholeRowStaysHighlightedOverRowColoursAndDoubleClickActivates) {
   QStandardItemModel model(3, 3);
   for (int r = 0; r < 3; ++r)
