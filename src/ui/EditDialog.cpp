@@ -312,6 +312,9 @@ void EditDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_shown) return;
   m_shown = true;
+  // fields that only show something (a name, a stored number) are no stops for Tab or Enter
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isReadOnly() && e->focusPolicy() != Qt::NoFocus) e->setFocusPolicy(Qt::ClickFocus);
   for (const QString& text : std::as_const(m_openingMessages)) m_seam.showMessage(m_caption, text, kMsgInfo);
 }
 

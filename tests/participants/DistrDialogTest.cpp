@@ -178,6 +178,20 @@ TEST_F(DistrDialogTest, EditModeLooksAnEmptySponsorUpAsItIsAndPadsItOnSave) {
   EXPECT_EQ(dlg.values().sponsorId, "0000000");
 }
 
+TEST_F(DistrDialogTest, TabAndEnterPassTheFieldsThatOnlyShowNames) {
+  DistrDialog dlg(0, kNewCaption, fresh(), lookups(), seam);
+  showActive(dlg);
+  for (const char* shown : {"edtSponsorName", "edtStoreName"}) {
+    EXPECT_EQ(edit(dlg, shown)->focusPolicy(), Qt::ClickFocus) << shown;
+  }
+  edit(dlg, "edtIS")->setFocus();
+  QTest::keyClick(edit(dlg, "edtIS"), Qt::Key_Tab);
+  auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->isReadOnly()) << next->objectName().toStdString();
+  EXPECT_NE(next, edit(dlg, "edtSponsorName"));
+}
+
 TEST_F(DistrDialogTest, NewDistributorDefaults) {
   DistrValues v = fresh();
   v.name = QStringLiteral("не показывается");
