@@ -70,6 +70,19 @@ MainWindow::MainWindow(Office& office, QWidget* parent) : QMainWindow(parent), o
 
   resize(768, 552 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   setMinimumSize(size());
+  // the size, place and maximised state of the last run
+  const QByteArray geometry = layoutSettings().value(QStringLiteral("MainWindow/Geometry")).toByteArray();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+QSettings MainWindow::layoutSettings() const {
+  // beside Settings.ini, in a file of its own: the window's layout is no setting of the office
+  return QSettings(office_.core.dataDir + QStringLiteral("/Layout.ini"), QSettings::IniFormat);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  layoutSettings().setValue(QStringLiteral("MainWindow/Geometry"), saveGeometry());
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::buildMenu() {

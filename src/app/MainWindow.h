@@ -2,6 +2,7 @@
 // The program's only top-level window: the eight pages over the subsystems' lists, their number
 // fields, selectors and navigation, the menu and the status bar.
 #include <QMainWindow>
+#include <QSettings>
 #include <QStringList>
 #include <QVector>
 
@@ -55,8 +56,12 @@ class MainWindow : public QMainWindow, public PageServices {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keeps the window's size, place and maximised state for the next run (Layout.ini in the Data
+  // folder); the first run opens on the design size, which is also the minimum.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  QSettings layoutSettings() const;
   void buildMenu();
   void buildPages();
   void setUpAfterConnect();

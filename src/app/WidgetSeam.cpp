@@ -24,6 +24,8 @@ namespace tvx {
 WidgetSeam::WidgetSeam(QWidget* window) : window_(window) {}
 
 QWidget* WidgetSeam::owner() const {
+  // every message and dialog asks for its owner first: the splash goes before it opens
+  if (splash_ && splash_->isVisible()) splash_->close();
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (window_) return window_;
   return QApplication::activeWindow();

@@ -23,6 +23,9 @@ class WidgetSeam : public Seam,
   explicit WidgetSeam(QWidget* window = nullptr);
 
   void setWindow(QWidget* window) { window_ = window; }
+  // The splash of the start: closed before the first message or dialog opens, so that it never
+  // stands over one.
+  void setSplash(QWidget* splash) { splash_ = splash; }
 
   int showMessage(const QString& caption, const QString& text, int buttons) override;
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
@@ -49,6 +52,7 @@ class WidgetSeam : public Seam,
   QWidget* owner() const;
 
   QPointer<QWidget> window_;
+  QPointer<QWidget> splash_;
 };
 
 }  // namespace tvx

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   splash->repaintNow();
 
   tvx::WidgetSeam seam;
+  seam.setSplash(splash);
   tvx::Office office(seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
   splash->repaintNow();
   tvx::MainWindow mainWindow(office);

@@ -2,6 +2,8 @@
 // navigation and the actions of a page change.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -41,6 +43,23 @@ class MainWindowTest : public ::testing::Test, public OfficeFixture {
     QTest::keyClick(f, Qt::Key_Return);
   }
 };
+
+TEST_F(MainWindowTest, TheWindowComesBackWithItsSizeAndPlace) {
+  QSize firstSize;
+  {
+    auto w = openWindow();
+    firstSize = w->size();
+    EXPECT_EQ(w->minimumSize(), firstSize);  // the first run opens on the design size
+    w->show();
+    w->resize(firstSize + QSize(200, 120));
+    w->close();
+  }
+  auto again = std::make_unique<MainWindow>(makeOffice());
+  again->show();
+  EXPECT_EQ(again->size(), firstSize + QSize(200, 120));
+  EXPECT_EQ(again->minimumSize(), firstSize);
+  EXPECT_TRUE(QFile::exists(dataDir.filePath("Layout.ini")));
+}
 
 TEST_F(MainWindowTest, ConnectedShowsThePagesWithPayupsHidden) {
   auto w = openWindow();

@@ -210,6 +210,21 @@ TEST(MessageDialogTest, ShowMessageDlgReturnsTheAnswer) {
   EXPECT_EQ(shownText, QStringLiteral("Готово!\nВсе"));
 }
 
+TEST(WidgetSeamTest, TheSplashGoesBeforeTheFirstMessage) {
+  WidgetSeam seam;
+  auto* splash = new QWidget;
+  splash->show();
+  seam.setSplash(splash);
+  bool splashShownWithMessage = true;
+  whenShown<MessageDialog>([&](MessageDialog* dlg) {
+    splashShownWithMessage = splash->isVisible();
+    dlg->button(mbOk)->click();
+  });
+  seam.showMessage(QStringLiteral("Инициализация"), QStringLiteral("Файл с настройками не создан!"), kMsgInfo);
+  EXPECT_FALSE(splashShownWithMessage);
+  delete splash;
+}
+
 void releaseOn(QWidget* w) {
   const QPointF at(w->width() / 2.0, w->height() / 2.0);
   QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
