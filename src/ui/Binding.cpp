@@ -6,6 +6,9 @@
 // This file: widgets bound to the fields of a list's current row, grids and navigation buttons.
 #include "ui/Binding.h"
 
+#include <QFontMetrics>
+#include <QLocale>
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -54,10 +57,25 @@ QPlainTextEdit* boundMemo(QWidget* parent, ListDataSet& ds, const QString& field
   return m;
 }
 
+int minimumColumnWidth(const ColumnDef& column, const QFontMetrics& metrics) {
+  // the widest text the column's display rule makes, in the grid's font, with the cell's margins
+  QString widest;
+  switch (column.display) {
+    case Display::Date: widest = QStringLiteral("31.12.2026"); break;
+    case Display::Time: widest = QStringLiteral("23:59:59"); break;
+    case Display::Money: widest = QStringLiteral("999999999999") + QLocale().decimalPoint() + QStringLiteral("99"); break;
+    case Display::Number: widest = QStringLiteral("-999999"); break;
+    default: return 0;
+  }
+  return metrics.horizontalAdvance(widest) + 2 * metrics.averageCharWidth();
+}
+
 void applyColumns(QTableView* view, const ListModel* model) {
   const auto& cols = model->columns();
+  const QFontMetrics metrics(view->font());
   for (int i = 0; i < cols.size(); ++i) {
-    view->setColumnWidth(i, cols[i].width);
+    // the widths given are minimums: the column is at least as wide as what it shows
+    view->setColumnWidth(i, std::max(cols[i].width, minimumColumnWidth(cols[i], metrics)));
     view->setColumnHidden(i, !cols[i].visible);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "data/ListModel.h"
 
+class QFontMetrics;
 class QTableView;
 class QAbstractButton;
 
@@ -35,7 +36,11 @@ QPlainTextEdit* boundMemo(QWidget* parent, ListDataSet& ds, const QString& field
 // Makes `view` show `model`: column widths and hidden columns from the definitions, and the
 // current row kept in step with the list in both directions.
 void bindGrid(QTableView* view, ListModel* model);
-// Applies the model's column definitions (widths, hidden columns) to the view again.
+// The least width a column of dates, times, amounts or numbers needs to show its widest text in
+// these metrics (0 for other columns).
+int minimumColumnWidth(const ColumnDef& column, const QFontMetrics& metrics);
+// Applies the model's column definitions (widths, hidden columns) to the view again; a width
+// given is a minimum, widened to what the column's display needs.
 void applyColumns(QTableView* view, const ListModel* model);
 
 // The four navigation buttons of one list.

@@ -188,7 +188,7 @@ TEST_F(CustomersPageTest, CustomersPageStoresGridColumnsAndTexts) {
     SCOPED_TRACE(i);
     EXPECT_EQ(m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(cols[i].title));
     EXPECT_EQ(grid->isColumnHidden(i), i == 7);  // the e-mail addresses
-    if (i != 7) EXPECT_EQ(grid->columnWidth(i), cols[i].width);
+    if (i != 7) EXPECT_EQ(grid->columnWidth(i), widened(grid, QVector<int>(i, 0) << cols[i].width).at(i));
   }
 
   click(p, "crsbStoreShowAll");

@@ -198,7 +198,7 @@ TEST_F(OrdersPagesTest, GridsShowTheirColumnsInOrderAndHighlightWholeRows) {
     SCOPED_TRACE(g.name);
     const auto* grid = child<DataGrid>(*g.page, g.name);
     EXPECT_EQ(titles(grid->model()), g.titles);
-    EXPECT_EQ(widths(grid), g.widths);
+    EXPECT_EQ(widths(grid), widened(grid, g.widths));
     EXPECT_TRUE(grid->wholeRowSelect());
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   }

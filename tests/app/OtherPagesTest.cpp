@@ -98,7 +98,7 @@ TEST_F(OtherPagesTest, FinancesGridShowsTheCurrentStoresMovements) {
   EXPECT_EQ(titles(m), (QStringList{"№ записи", "Номер >", "Получатель платежа", "Дата", "Период", "Тип платежа",
                                     "Валюта", "Сумма", "Касса", "Примечание", "Дата созд.", "Время созд.", "Дата ред.",
                                     "Время ред.", "КОС", "КОР"}));
-  EXPECT_EQ(widths(grid), (QVector<int>{70, 70, 200, 70, 105, 200, 200, 120, 200, 500, 75, 75, 75, 75, 50, 50}));
+  EXPECT_EQ(widths(grid), widened(grid, {70, 70, 200, 70, 105, 200, 200, 120, 200, 500, 75, 75, 75, 75, 50, 50}));
   EXPECT_EQ(m->rowCount(), 0);  // the main store has no movements
 
   d.core.curPage = 30;
@@ -172,7 +172,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
   const QAbstractItemModel* sm = series->model();
   EXPECT_EQ(titles(sm), (QStringList{"№ серии", "Название", "Тип отчетности", "Статус", "Цвет шрифта", "Цвет фона",
                                      "Примечание"}));
-  EXPECT_EQ(widths(series), (QVector<int>{70, 450, 200, 200, 100, 100, 500}));
+  EXPECT_EQ(widths(series), widened(series, {70, 450, 200, 200, 100, 100, 500}));
   ASSERT_EQ(sm->rowCount(), 2);
   const QStringList cosmetics = {"1", "Косметика", "Сетевой", "Продукция", "255", "16777215", ""};
   for (int i = 0; i < cosmetics.size(); ++i) EXPECT_EQ(cell(sm, 0, i), cosmetics[i]) << "column " << i;
@@ -183,7 +183,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
   auto* pc = child<DataGrid>(p, "pdgePC");
   const QAbstractItemModel* pm = pc->model();
   EXPECT_EQ(titles(pm), (QStringList{"№ категории", "Название", "Валюта", "Статус"}));
-  EXPECT_EQ(widths(pc), (QVector<int>{120, 500, 200, 200}));
+  EXPECT_EQ(widths(pc), widened(pc, {120, 500, 200, 200}));
   ASSERT_EQ(pm->rowCount(), 3);
   EXPECT_EQ((QStringList{cell(pm, 1, 0), cell(pm, 1, 1), cell(pm, 1, 2), cell(pm, 1, 3)}),
             (QStringList{"2", "Продажная", "Российский рубль", "Обычная"}));
@@ -204,7 +204,7 @@ TEST_F(OtherPagesTest, PriceListGoodsGridHasAPriceColumnPerCategory) {
   const QAbstractItemModel* m = grid->model();
   EXPECT_EQ(titles(m), (QStringList{"Артикул", "Наименование", "Баллы", "Закупочная", "Продажная", "Розничная",
                                     "№ серии", "Название серии", "Тип", "Цвет шрифта", "Цвет фона", "Отчетность"}));
-  EXPECT_EQ(widths(grid), (QVector<int>{70, 450, 100, 120, 120, 120, 70, 450, 150, 100, 100, 150}));
+  EXPECT_EQ(widths(grid), widened(grid, {70, 450, 100, 120, 120, 120, 70, 450, 150, 100, 100, 150}));
   const QVector<ColumnDef>& cols = p.goodsModel()->columns();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(cols[3 + i].field, QStringLiteral("PC%1").arg(i + 1));
@@ -234,7 +234,7 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
                       "insert into PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE) values (1001, 5, 70.00)"});
   click(p, "prsbPCUpdate");
   EXPECT_EQ(titles(m).mid(3, 5), (QStringList{"Закупочная", "Продажная", "Розничная", "Оптовая", "№ серии"}));
-  EXPECT_EQ(grid->columnWidth(6), 120);
+  EXPECT_EQ(grid->columnWidth(6), widened(grid, {70, 450, 100, 120, 120, 120, 120}).at(6));
   EXPECT_EQ(cell(m, 0, 6), money("70.00"));
   EXPECT_EQ(cell(m, 1, 6), money("0.00"));
   EXPECT_EQ(cell(m, 0, 7), "1");  // the series number moved on
@@ -255,7 +255,7 @@ TEST_F(OtherPagesTest, PriceListPriceColumnsFollowTheCategories) {
   execSql(db.path(), {"delete from PRICES_CATEGORIES"});
   click(p, "prsbPCUpdate");
   EXPECT_EQ(titles(m), kFixedGoodsTitles);
-  EXPECT_EQ(widths(grid), (QVector<int>{70, 450, 100, 70, 450, 150, 100, 100, 150}));
+  EXPECT_EQ(widths(grid), widened(grid, {70, 450, 100, 70, 450, 150, 100, 100, 150}));
   EXPECT_EQ(cell(m, 0, 3), "1");
 }
 

@@ -23,6 +23,7 @@
 #include "support/SampleData.h"
 #include "support/TestPageServices.h"
 #include "support/WidgetTestUtil.h"
+#include "ui/Binding.h"
 
 namespace tvx::test {
 
@@ -131,6 +132,18 @@ inline QStringList titles(const QAbstractItemModel* m) {
 inline QVector<int> widths(const QTableView* grid) {
   QVector<int> out;
   for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->columnWidth(c);
+  return out;
+}
+
+// The widths a grid shows for the design widths given: each at least what its column's display
+// needs in the grid's font.
+inline QVector<int> widened(const QTableView* grid, const QVector<int>& design) {
+  const auto* model = qobject_cast<const ListModel*>(grid->model());
+  const QFontMetrics metrics(grid->font());
+  QVector<int> out;
+  for (int c = 0; c < design.size(); ++c)
+    out << (model && c < model->columns().size() ? std::max(design[c], minimumColumnWidth(model->columns()[c], metrics))
+                                                 : design[c]);
   return out;
 }
 

@@ -21,6 +21,8 @@
 #include <memory>
 #include <set>
 
+#include "ui/Binding.h"
+#include "data/ListModel.h"
 #include "ui/Buttons.h"
 #include "ui/CaptionBar.h"
 #include "ui/DataGrid.h"
@@ -349,6 +351,26 @@ TEST(WidgetsDataGrid, TabAndShiftTabLeaveTheGrid) {
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST(WidgetsDataGrid, ColumnsAreWideEnoughForWhatTheyShow) {
+  // design widths made for another platform's fonts are minimums
+  const QFontMetrics metrics(QApplication::font());
+  using Widest = std::pair<tvx::Display, QString>;
+  for (const auto& [display, widest] : {Widest{tvx::Display::Date, QStringLiteral("31.12.2026")},
+                                        Widest{tvx::Display::Time, QStringLiteral("23:59:59")},
+                                        Widest{tvx::Display::Number, QStringLiteral("999999")}}) {
+    ColumnDef c;
+    c.display = display;
+    c.width = 10;
+    EXPECT_GT(minimumColumnWidth(c, metrics), metrics.horizontalAdvance(widest)) << widest.toStdString();
+  }
+  ColumnDef money;
+  money.display = tvx::Display::Money;
+  EXPECT_GT(minimumColumnWidth(money, metrics), metrics.horizontalAdvance(Decimal::fromUnits(99999999999999, 2)
+                                                                             .toString(2, QLocale())));
+  ColumnDef text;
+  EXPECT_EQ(minimumColumnWidth(text, metrics), 0);
 }
 
 TEST(WidgetsDataGrid, WholeRowStaysHighlightedOverRowColoursAndDoubleClickActivates) {
