@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/CommandLine.h"
 #include "app/Office.h"
@@ -18,7 +19,11 @@ namespace {
 
 // Answers for a run without a user: every message is kept to be printed, questions are answered
 // No, dialogs are cancelled.
-class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class BatchSeam : public Seam,
+                  public ParticipantDialogs,
+                  public CatalogueDialogs,
+                  public OrderDialogs,
+                  public MoneyDialogs {
  public:
   QStringList messages;
 
@@ -42,6 +47,7 @@ class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -130,6 +136,12 @@ const QVector<BatchDocument>& batchDocuments() {
          if (!selectCustomer(o, in.customer)) return false;
          return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
        }},
+      {QStringLiteral("receipt"), QStringLiteral("the cash receipt with its counterfoil of finance record --id (PDF)"),
+       {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (!pdf) throw std::runtime_error("the receipt is only printed: give --output FILE.pdf");
+         return o.money.finPrint(*in.id);
+       }},
   };
   return documents;
 }
@@ -190,7 +202,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

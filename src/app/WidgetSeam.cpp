@@ -11,6 +11,7 @@
 #include "catalogue/GoodDialog.h"
 #include "catalogue/PriceCategoryDialog.h"
 #include "catalogue/SerieDialog.h"
+#include "money/FinDialog.h"
 #include "orders/ItemsDialog.h"
 #include "orders/OrderDialog.h"
 #include "participants/DistrDialog.h"
@@ -87,6 +88,10 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
   return true;
+}
+
+bool WidgetSeam::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
+  return runEditor<FinDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {

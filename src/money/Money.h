@@ -1,18 +1,36 @@
 #pragma once
 // Money between stores: the finance movements of the current store and the payups of the current
-// customer, with their lists.
+// customer, with their lists and operations. Dialogs are asked for through MoneyDialogs, printed
+// documents go to the document sink.
 #include <QObject>
 
+#include "catalogue/Catalogue.h"
 #include "data/Core.h"
+#include "money/MoneyDialogs.h"
 #include "participants/Participants.h"
+#include "printing/DocumentSink.h"
 
 namespace tvx {
 
 class Money : public QObject, public ListOwner {
   Q_OBJECT
  public:
-  Money(Core& core, Participants& participants, QObject* parent = nullptr);
+  Money(Core& core, Participants& participants, Catalogue& catalogue, MoneyDialogs& dialogs,
+        printing::DocumentSink& documents, QObject* parent = nullptr);
   ~Money() override;
+
+  // ---- finance movements; a record number of 0 means the current row
+  // Store and grantee of a record (both empty when there is none or it cannot be read).
+  QPair<QString, QString> finGetStoreGrantee(int finId);
+  // Makes the record's store and the record current; false when it is not there.
+  bool finLocate(int finId = 0);
+  int finNew();  // the new record's number, 0 when none
+  bool finEdit(int finId = 0);
+  bool finDelete(int finId = 0);
+  // The cash receipt with its counterfoil over the record.
+  bool finPrint(int finId = 0);
+  int currentFinId() const;
+  FinLookups finLookups();
 
   // Re-read the lists, keeping (or moving to) the given row; the last row when it is not there.
   void finRefresh(int finId = 0);
@@ -25,10 +43,18 @@ class Money : public QObject, public ListOwner {
   void closeLists() override;
 
  private:
+  fb::ProcedureCaller& proc();
+
   Core& core_;
   Participants& participants_;
+  Catalogue& catalogue_;
+  MoneyDialogs& dialogs_;
+  printing::DocumentSink& sink_;
   ListDataSet finances_;
   ListDataSet payups_;
 };
+
+// The sum of a receipt in words: roubles in words and kopecks in figures, of the absolute value.
+QString receiptSumInWords(const Decimal& sum);
 
 }  // namespace tvx

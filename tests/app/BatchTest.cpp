@@ -10,6 +10,7 @@
 #include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "support/OfficeFixture.h"
+#include "support/PdfProbe.h"
 #include "support/SampleData.h"
 #include "support/WorkbookReader.h"
 
@@ -88,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
                               "Заказов за текущий период нет!"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, AReceiptIsPrintedOnly) {
+  ASSERT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("r.pdf")).join(' ').contains(QStringLiteral("Одна тысяча пятьсот рублей 50 копеек.")));
+  EXPECT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.xlsx")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("only printed"))) << message.toStdString();
+  EXPECT_EQ(run({"--report", "receipt", "--id", "99"}, out("n.pdf")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("Запись не выбрана!"))) << message.toStdString();
+  EXPECT_EQ(filesLeft(), QStringList{"r.pdf"});
+}
 
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});

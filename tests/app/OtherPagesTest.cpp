@@ -56,10 +56,10 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
                        {"frsbStoreRichFind", "Расширенный поиск покупателя", false},
                        {"frsbGranteeFind", "Найти получателя по номеру", true},
                        {"frsbFinUpdate", "Обновить список движения финансов", true},
-                       {"frsbFinNew", "Добавить новую запись движения финансов", false},
-                       {"frsbFinEdit", "Редактировать информацию о текущей записи движения финансов", false},
-                       {"frsbFinDelete", "Удалить текущую запись движения финансов", false},
-                       {"frsbFinPrint", "Печатать приходный кассовый ордер", false},
+                       {"frsbFinNew", "Добавить новую запись движения финансов", true},
+                       {"frsbFinEdit", "Редактировать информацию о текущей записи движения финансов", true},
+                       {"frsbFinDelete", "Удалить текущую запись движения финансов", true},
+                       {"frsbFinPrint", "Печатать приходный кассовый ордер", true},
                    });
 
   auto* store = child<NumberEdit>(p, "fedStoreID");

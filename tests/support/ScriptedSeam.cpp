@@ -97,6 +97,12 @@ bool ScriptedOrderDialogs::editOrder(int mode, const QString& caption, OrderValu
   return runScripted(orderDialogs, ordersShown, values);
 }
 
+bool ScriptedMoneyDialogs::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
+  editorCalls.push_back({mode, caption});
+  finLookupsShown.push_back(lookups);
+  return runScripted(finDialogs, finsShown, values);
+}
+
 bool ScriptedOrderDialogs::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
   itemsCaptions.push_back(caption);
   itemsContexts.push_back(context);

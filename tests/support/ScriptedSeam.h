@@ -12,6 +12,7 @@
 
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
+#include "money/MoneyDialogs.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
@@ -102,6 +103,16 @@ class ScriptedOrderDialogs : public OrderDialogs {
 
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+};
+
+class ScriptedMoneyDialogs : public MoneyDialogs {
+ public:
+  std::deque<std::optional<std::function<void(FinValues&)>>> finDialogs;
+  std::vector<EditorCall> editorCalls;
+  std::vector<FinValues> finsShown;
+  std::vector<FinLookups> finLookupsShown;
+
+  bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a
