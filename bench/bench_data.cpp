@@ -34,6 +34,7 @@ class QuietSeam : public Seam,
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
+  void showRevise(const ReviseInputs&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}

@@ -25,6 +25,8 @@ class WidgetSeam : public Seam,
   explicit WidgetSeam(QWidget* window = nullptr);
 
   void setWindow(QWidget* window) { window_ = window; }
+  // The office whose data the report windows show.
+  void setOffice(class Office* office) { office_ = office; }
 
   int showMessage(const QString& caption, const QString& text, int buttons) override;
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
@@ -39,6 +41,7 @@ class WidgetSeam : public Seam,
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
+  void showRevise(const ReviseInputs& inputs) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 
@@ -52,6 +55,7 @@ class WidgetSeam : public Seam,
   QWidget* owner() const;
 
   QPointer<QWidget> window_;
+  class Office* office_ = nullptr;
 };
 
 }  // namespace tvx

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
 
   tvx::WidgetSeam seam;
   tvx::Office office(seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  seam.setOffice(&office);
   splash->repaintNow();
   tvx::MainWindow mainWindow(office);
   splash->close();

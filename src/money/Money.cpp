@@ -6,6 +6,7 @@
 // finance movements' operations with their receipt.
 #include "money/Money.h"
 
+#include <QLocale>
 #include <QTime>
 
 #include "printing/Report.h"
@@ -288,6 +289,191 @@ bool Money::finPrint(int finId) {
   });
   sink_.showReport(report);
   return true;
+}
+
+// ------------------------------------------------------------------ payups
+
+namespace {
+const QString kPayupCalc = QStringLiteral("Расчет выплаты");
+const QString kPayupDelete = QStringLiteral("Удаление расчетно-платежного документа");
+const QString kPayupPrint = QStringLiteral("Печать расчетно-платежного документа");
+const QString kNoPayup = QStringLiteral("Расчетно-платежный документ не выбран!");
+// Order types of client orders whose difference is not yet paid, and paid; type of the payups
+// made here.
+constexpr int kClientOrder = 3;
+constexpr int kClientOrderPaid = 4;
+constexpr int kPayupType = 1;
+}  // namespace
+
+Decimal payupOnHand(const Decimal& sum, const Decimal& deductInterest) {
+  const Decimal share = Decimal::fromInt(1, 4) - deductInterest.rescaled(4);
+  return sum.rescaled(2).mul(share, 2, Rounding::HalfUp);
+}
+
+int Money::currentPayupId() const {
+  return payups_.isOpen() && payups_.current() >= 0 ? int(payups_.field(QStringLiteral("PU_ID")).toInt()) : 0;
+}
+
+QString Money::payupGetCust(int puId) {
+  return core_.reading<QString>(QString(), [&](fb::ProcedureCaller& sp) {
+    sp.prepare(QStringLiteral("SP_GET_PAYUP_CUST"));
+    sp.set(QStringLiteral("IP_PU_ID"), puId);
+    sp.execute();
+    const QString cust = sp.out(QStringLiteral("OP_CUST_ID")).toString();
+    sp.close();
+    return cust;
+  });
+}
+
+bool Money::payupLocate(int puId) {
+  try {
+    if (puId == 0) puId = currentPayupId();
+    if (puId == 0) return false;
+    const QString cust = payupGetCust(puId);
+    if (cust.isEmpty() || !participants_.custSelected(cust)) return false;
+    payupRefresh(puId);
+    return currentPayupId() == puId;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int Money::payupCalc() {
+  const QString cust = participants_.currentCustId();
+  if (cust.isEmpty()) {
+    core_.showMessageDlg(kPayupCalc, QStringLiteral("Покупатель не выбран!"), kMsgInfo);
+    return 0;
+  }
+  int id = 0;
+  try {
+    EditTransaction tr(core_);
+    proc().prepare(QStringLiteral("SP_CALC_PAYUP"));
+    proc().set(QStringLiteral("IP_PU_CUST_ID"), cust);
+    proc().set(QStringLiteral("IP_ORDER_TYPE"), kClientOrder);
+    proc().execute();
+    const fb::Value out = proc().out(QStringLiteral("OP_PU_SUM"));
+    proc().close();
+    const Decimal sum = out.isNull() ? Decimal() : out.toDecimal(2);
+    if (sum > Decimal()) {
+      // the amount asked about is the amount recorded
+      const Decimal onHand = payupOnHand(sum, core_.settings.deductInterest);
+      QString amount = words::sqlNumber(onHand);  // general form: 870, 1074.08
+      amount.replace(QLatin1Char('.'), QLocale().decimalPoint());
+      if (core_.showMessageDlg(kPayupCalc, QStringLiteral("Сумма ") + amount +
+                                               QStringLiteral(" руб.\rОформить выплату?"),
+                               kMsgQuestion) == mrYes &&
+          core_.showMessageDlg(kPayupCalc,
+                               QStringLiteral("Откат изменений невозможен!\rВы уверены, что хотите оформить выплату?"),
+                               kMsgQuestion) == mrYes) {
+        const int paydesk =
+            core_.showMessageDlg(kPayupCalc, QStringLiteral("Выдать сумму из кассы?"), kMsgQuestion) == mrYes ? 0 : 1;
+        proc().prepare(QStringLiteral("SP_INSERT_PAYUP"));
+        proc().set(QStringLiteral("IP_PU_CUST_ID"), cust);
+        proc().set(QStringLiteral("IP_PU_SUM"), sum);
+        proc().set(QStringLiteral("IP_PU_SUM_ON_HAND"), onHand);
+        proc().set(QStringLiteral("IP_PU_DATE"), QDate::currentDate());
+        proc().set(QStringLiteral("IP_PU_TIME"), QTime::currentTime());
+        proc().set(QStringLiteral("IP_PU_PAYDESK"), paydesk);
+        proc().set(QStringLiteral("IP_PU_TYPE"), kPayupType);
+        proc().set(QStringLiteral("IP_PU_OC"), core_.curOC);
+        proc().set(QStringLiteral("IP_ORDER_TYPE"), kClientOrder);
+        proc().set(QStringLiteral("IP_ORDER_NEW_TYPE"), kClientOrderPaid);
+        proc().execute();
+        id = int(proc().out(QStringLiteral("OP_PU_ID")).toInt());
+        proc().close();
+      }
+    } else {
+      core_.showMessageDlg(kPayupCalc, QStringLiteral("Выплаты отсутствуют!"), kMsgInfo);
+    }
+    tr.commit();
+  } catch (const std::exception&) {
+    if (core_.procedure()) proc().close();
+    id = 0;
+    core_.showMessageDlg(kPayupCalc, QStringLiteral("Произошла ошибка, выплата не оформлена!") + standardTail(), kMsgInfo);
+  }
+  payupRefresh(id);
+  return id;
+}
+
+bool Money::payupDelete(int puId) {
+  if (!payupLocate(puId)) {
+    core_.showMessageDlg(kPayupDelete, kNoPayup, kMsgInfo);
+    return false;
+  }
+  const int id = currentPayupId();
+  const QString number = QString::number(id);
+  if (core_.showMessageDlg(kPayupDelete, QStringLiteral("Удалить расчетно-платежный документ №") + number + QStringLiteral("?"),
+                           kMsgQuestion) != mrYes)
+    return false;
+  if (core_.showMessageDlg(kPayupDelete,
+                           QStringLiteral("Вы уверены, что хотите удалить расчетно-платежный документ №") + number +
+                               QStringLiteral("?\rОткат изменений невозможен!"),
+                           kMsgQuestion) != mrYes)
+    return false;
+  const bool done = core_.saveWith(kPayupDelete, QStringLiteral("Произошла ошибка, документ не был удален!"), [&] {
+    core_.callProc(QStringLiteral("SP_DELETE_PAYUP"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_PU_ID"), id);
+      sp.set(QStringLiteral("IP_ORDER_TYPE"), kClientOrder);
+    });
+  });
+  // the deleted document leaves the list at once
+  payupRefresh(0);
+  return done;
+}
+
+bool Money::payupPrint(int puId) {
+  if (!payupLocate(puId)) {
+    core_.showMessageDlg(kPayupPrint, kNoPayup, kMsgInfo);
+    return false;
+  }
+  printing::ListReportData rows(payups_, {rule("PU_DATE", Display::Date), rule("PU_INITIAL_DATE", Display::Date),
+                                          rule("PU_FINAL_DATE", Display::Date), rule("PU_SUM", Display::Money),
+                                          rule("PU_SUM_ON_HAND", Display::Money)},
+                                catalogue_.displayContext());
+  OneRow payup(rows, payups_.current());
+  ListDataSet& custs = participants_.custNumberList();
+  printing::ListReportData custRows(custs, {}, catalogue_.displayContext());
+  OneRow cust(custRows, custs.current());
+  printing::Report report(QStringLiteral("payup-a4"));
+  report.setDataSet(QStringLiteral("ibqrPayups"), payup);
+  report.setDataSet(QStringLiteral("ibqrCustsID"), cust);
+  sink_.showReport(report);
+  return true;
+}
+
+// ------------------------------------------------------------------ reconciliation
+
+bool Money::storeRevise(const QString& storeId) {
+  const QString store = storeId.isEmpty() ? participants_.currentStoreId() : storeId;
+  if (store.isEmpty() || !participants_.storeSelected(store)) return false;
+  ReviseInputs in;
+  in.storeId = store;
+  in.storeName = participants_.custGetName(store);
+  in.granteeId = core_.curGrantee;
+  in.period = core_.curPeriod;
+  dialogs_.showRevise(in);
+  clearRevise(false);
+  return true;
+}
+
+void Money::allStoresRevise() {
+  ReviseInputs in;
+  in.allStores = true;
+  in.granteeId = core_.curGrantee;
+  in.period = core_.curPeriod;
+  in.pc = participants_.storeGetSalePC(core_.curGrantee);
+  dialogs_.showRevise(in);
+  clearRevise(true);
+}
+
+void Money::clearRevise(bool allStores) {
+  ignoringErrors([&] {
+    EditTransaction tr(core_);
+    const auto oc = [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_OC"), core_.curOC); };
+    core_.callProc(QStringLiteral("SP_CLEAR_REP_REVISE"), oc);
+    if (allStores) core_.callProc(QStringLiteral("SP_CLEAR_REP_ALL_REVISE"), oc);
+    tr.commit();
+  });
 }
 
 }  // namespace tvx

@@ -32,11 +32,29 @@ class Money : public QObject, public ListOwner {
   int currentFinId() const;
   FinLookups finLookups();
 
+  // ---- payups; a document number of 0 means the current row
+  QString payupGetCust(int puId);  // empty when there is none or it cannot be read
+  bool payupLocate(int puId = 0);
+  // Calculates, confirms and records a payup for the current customer; the new number or 0.
+  int payupCalc();
+  bool payupDelete(int puId = 0);
+  bool payupPrint(int puId = 0);
+  int currentPayupId() const;
+
+  // ---- reconciliation
+  // Of a store (empty: the current one) with the current grantee; false when it is not a store
+  // of the list.
+  bool storeRevise(const QString& storeId = QString());
+  // Of every store of a type with the current grantee.
+  void allStoresRevise();
+
   // Re-read the lists, keeping (or moving to) the given row; the last row when it is not there.
   void finRefresh(int finId = 0);
   void payupRefresh(int puId = 0);
   ListDataSet& financeList() { return finances_; }
   ListDataSet& payupList() { return payups_; }
+  // Where the documents of the money operations and their reports go.
+  printing::DocumentSink& documents() { return sink_; }
 
   // ListOwner
   void openLists() override;
@@ -44,6 +62,9 @@ class Money : public QObject, public ListOwner {
 
  private:
   fb::ProcedureCaller& proc();
+  // Removes the operator's reconciliation lines (and those of several stores) once the window
+  // has closed.
+  void clearRevise(bool allStores);
 
   Core& core_;
   Participants& participants_;
@@ -53,6 +74,10 @@ class Money : public QObject, public ListOwner {
   ListDataSet finances_;
   ListDataSet payups_;
 };
+
+// What is handed out of a payup: the sum less the withholding share (a fraction with four
+// decimals), rounded half up to kopecks.
+Decimal payupOnHand(const Decimal& sum, const Decimal& deductInterest);
 
 // The sum of a receipt in words: roubles in words and kopecks in figures, of the absolute value.
 QString receiptSumInWords(const Decimal& sum);

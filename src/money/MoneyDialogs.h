@@ -13,6 +13,8 @@ class MoneyDialogs {
   virtual ~MoneyDialogs() = default;
   // mode 0 new, 1 edit; `caption` is the window title.
   virtual bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) = 0;
+  // The reconciliation window, modal; its lines are gone when it returns.
+  virtual void showRevise(const ReviseInputs& inputs) = 0;
 };
 
 }  // namespace tvx

@@ -36,4 +36,15 @@ struct FinLookups : NumberLookups {
   std::function<QVector<QPair<int, QString>>()> currencies;  // (CUR_ID, CUR_NAME) in id order
 };
 
+// What a reconciliation window opens with.
+struct ReviseInputs {
+  bool allStores = false;  // every store of a type against the grantee
+  QString storeId, storeName;  // the one store (not with allStores)
+  QString granteeId;
+  int period = 0;
+  int currency = kDefaultCurrency;
+  int pc = 0;  // price category of the stock value (with allStores): the grantee's sale category
+  bool operator==(const ReviseInputs&) const = default;
+};
+
 }  // namespace tvx

@@ -322,7 +322,7 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
              {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании",
               false, false},
              {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false, true},
-             {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false, false},
+             {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", true, false},
              {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false,
               false},
              {"rrsbSalesAnalysis", "Анализ товарооборота",

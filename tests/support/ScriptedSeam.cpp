@@ -6,6 +6,7 @@ namespace tvx::test {
 
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
   messages.push_back({caption, text, buttons});
+  if (onMessage) onMessage(text);
   if (!answers.empty()) {
     const int a = answers.front();
     answers.pop_front();
