@@ -19,6 +19,7 @@ class QuietSeam : public Seam,
                   public ParticipantDialogs,
                   public CatalogueDialogs,
                   public OrderDialogs,
+                  public MoneyDialogs,
                   public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -32,6 +33,8 @@ class QuietSeam : public Seam,
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
+  void showRevise(const ReviseInputs&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}
@@ -80,7 +83,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -95,7 +98,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -112,7 +115,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/CommandLine.h"
 #include "app/Office.h"
 #include "printing/Report.h"
+#include "reports/ReviseReport.h"
 #include "util/PeriodCodes.h"
 
 namespace tvx {
@@ -18,7 +20,11 @@ namespace {
 
 // Answers for a run without a user: every message is kept to be printed, questions are answered
 // No, dialogs are cancelled.
-class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class BatchSeam : public Seam,
+                  public ParticipantDialogs,
+                  public CatalogueDialogs,
+                  public OrderDialogs,
+                  public MoneyDialogs {
  public:
   QStringList messages;
 
@@ -42,6 +48,8 @@ class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
+  void showRevise(const ReviseInputs&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -110,6 +118,32 @@ bool invoice(Office& office, const BatchInputs& in, bool pdf, OrderDocuments::In
   return office.orderDocuments.orderPrint(*in.id, form);
 }
 
+// The reconciliation of --store (or of every store of the window's default type) with --grantee:
+// over all periods, or only over --period when it is given.
+bool revise(Office& o, const BatchInputs& in, bool pdf, bool allStores) {
+  ReviseInputs r;
+  r.allStores = allStores;
+  r.granteeId = o.core.normalizeID(in.grantee);
+  for (const QString& store : allStores ? QStringList{r.granteeId} : QStringList{o.core.normalizeID(in.store), r.granteeId})
+    if (!o.participants.storeExists(store)) {
+      o.core.showMessageDlg(QStringLiteral("Поиск склада по номеру"), QStringLiteral("Склад не найден!"), kMsgInfo);
+      return false;
+    }
+  if (!allStores) {
+    r.storeId = o.core.normalizeID(in.store);
+    r.storeName = o.participants.custGetName(r.storeId);
+  }
+  r.period = o.core.curPeriod;
+  if (allStores) r.pc = o.participants.storeGetSalePC(r.granteeId);
+  ReviseReport report(o.core, o.catalogue, o.participants, o.money.documents(), r);
+  if (in.period) {
+    report.allPeriods = false;
+    report.periodMode = 2;
+  }
+  report.select();
+  return pdf ? report.print() : report.exportToExcel();
+}
+
 }  // namespace
 
 const QVector<BatchDocument>& batchDocuments() {
@@ -130,6 +164,26 @@ const QVector<BatchDocument>& batchDocuments() {
          if (!selectCustomer(o, in.customer)) return false;
          return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
        }},
+      {QStringLiteral("receipt"), QStringLiteral("the cash receipt with its counterfoil of finance record --id (PDF)"),
+       {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (!pdf) throw std::runtime_error("the receipt is only printed: give --output FILE.pdf");
+         return o.money.finPrint(*in.id);
+       }},
+      {QStringLiteral("payup"), QStringLiteral("the payup statement --id, two copies on one sheet (PDF)"),
+       {QStringLiteral("--id")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (!pdf) throw std::runtime_error("the payup statement is only printed: give --output FILE.pdf");
+         return o.money.payupPrint(*in.id);
+       }},
+      {QStringLiteral("revise"),
+       QStringLiteral("the reconciliation of --store with --grantee (all periods, or only --period)"),
+       {QStringLiteral("--store"), QStringLiteral("--grantee")},
+       [](Office& o, const BatchInputs& in, bool pdf) { return revise(o, in, pdf, false); }},
+      {QStringLiteral("all-revise"),
+       QStringLiteral("the reconciliation of every store and buffer store with --grantee (all periods, or only --period)"),
+       {QStringLiteral("--grantee")},
+       [](Office& o, const BatchInputs& in, bool pdf) { return revise(o, in, pdf, true); }},
   };
   return documents;
 }
@@ -190,7 +244,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

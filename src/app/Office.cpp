@@ -3,14 +3,14 @@
 namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-               OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+               OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, printing::DocumentSink& documents, const QString& programDir,
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
       participants(core, catalogue, participantDialogs),
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),
-      money(core, participants),
+      money(core, participants, catalogue, moneyDialogs, documents),
       bonuses(core, participants) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }

@@ -21,7 +21,7 @@ class Office {
   // Data folder. The seams answer every message and dialog the operations ask for; the sink takes
   // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-         OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+         OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, printing::DocumentSink& documents, const QString& programDir,
          const QString& dataDirOverride = QString());
   Office(const Office&) = delete;
   Office& operator=(const Office&) = delete;

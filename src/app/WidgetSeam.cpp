@@ -11,6 +11,9 @@
 #include "catalogue/GoodDialog.h"
 #include "catalogue/PriceCategoryDialog.h"
 #include "catalogue/SerieDialog.h"
+#include "app/Office.h"
+#include "money/FinDialog.h"
+#include "reports/ReviseWindow.h"
 #include "orders/ItemsDialog.h"
 #include "orders/OrderDialog.h"
 #include "participants/DistrDialog.h"
@@ -89,6 +92,17 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
   return true;
+}
+
+bool WidgetSeam::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
+  return runEditor<FinDialog>(mode, caption, values, lookups, *this, owner());
+}
+
+void WidgetSeam::showRevise(const ReviseInputs& inputs) {
+  if (!office_) return;
+  ReviseReport report(office_->core, office_->catalogue, office_->participants, *this, inputs);
+  ReviseWindow window(report, office_->participants, office_->catalogue, owner());
+  window.exec();
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
+#include "money/MoneyDialogs.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
@@ -16,6 +17,7 @@ class WidgetSeam : public Seam,
                    public ParticipantDialogs,
                    public CatalogueDialogs,
                    public OrderDialogs,
+                   public MoneyDialogs,
                    public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
@@ -26,6 +28,8 @@ class WidgetSeam : public Seam,
   // The splash of the start: closed before the first message or dialog opens, so that it never
   // stands over one.
   void setSplash(QWidget* splash) { splash_ = splash; }
+  // The office whose data the report windows show.
+  void setOffice(class Office* office) { office_ = office; }
 
   int showMessage(const QString& caption, const QString& text, int buttons) override;
   bool editMainSettings(int mode, MainSettingsValues& values, const MainSettingsHooks& hooks) override;
@@ -39,6 +43,8 @@ class WidgetSeam : public Seam,
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+  bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
+  void showRevise(const ReviseInputs& inputs) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 
@@ -53,6 +59,7 @@ class WidgetSeam : public Seam,
 
   QPointer<QWidget> window_;
   QPointer<QWidget> splash_;
+  class Office* office_ = nullptr;
 };
 
 }  // namespace tvx

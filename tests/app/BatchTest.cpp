@@ -10,6 +10,7 @@
 #include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "support/OfficeFixture.h"
+#include "support/PdfProbe.h"
 #include "support/SampleData.h"
 #include "support/WorkbookReader.h"
 
@@ -88,6 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
                               "Заказов за текущий период нет!"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, AReceiptAndAPayupAreOnlyPrinted) {
+  ASSERT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("r.pdf")).join(' ').contains(QStringLiteral("Одна тысяча пятьсот рублей 50 копеек.")));
+  EXPECT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.xlsx")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("only printed"))) << message.toStdString();
+  EXPECT_EQ(run({"--report", "receipt", "--id", "99"}, out("n.pdf")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("Запись не выбрана!"))) << message.toStdString();
+  ASSERT_EQ(run({"--report", "payup", "--id", "1"}, out("p.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("p.pdf")).join(' ').contains(QStringLiteral("Расчетно-платежная ведомость № 1")));
+  EXPECT_EQ(filesLeft(), (QStringList{"p.pdf", "r.pdf"}));
+}
+
+TEST_F(BatchTest, ReconciliationsOfOneAndOfSeveralStores) {
+  ASSERT_EQ(run({"--report", "revise", "--store", "2", "--grantee", "1"}, out("r.pdf")), 0) << message.toStdString();
+  const QString text = pdfPages(out("r.pdf")).join(' ');
+  EXPECT_TRUE(text.contains(QStringLiteral("Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад")));
+  EXPECT_TRUE(text.contains(QStringLiteral("За все периоды")));
+  ASSERT_EQ(run({"--report", "all-revise", "--grantee", "1"}, out("a.xlsx")), 0) << message.toStdString();
+  const auto book = readWorkbook(out("a.xlsx"));
+  EXPECT_EQ(book.text(1, 1), "Сверка склада (0000001) Главный склад с другими складами");
+  EXPECT_EQ(book.text(4, 1), "0000002");
+  EXPECT_DOUBLE_EQ(book.number(4, 4), 1300.5);  // a payment of 1500.50 less an expense of 200.00
+  EXPECT_EQ(run({"--report", "revise", "--store", "1", "--grantee", "1"}, out("s.pdf")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("Получатель не может совпадать с текущим складом!")));
+  EXPECT_EQ(run({"--report", "revise", "--store", "555", "--grantee", "1"}, out("s.pdf")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("Склад не найден!")));
+  EXPECT_EQ(filesLeft(), (QStringList{"a.xlsx", "r.pdf"}));
+}
 
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});

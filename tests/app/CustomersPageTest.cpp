@@ -39,7 +39,7 @@ const ButtonCase kButtons[] = {
     {"crsbStoreRichFind", "Расширенный поиск склада", false},
     {"crsbStoreShowAll", "Показать один склад или все склады списком", true},
     {"crsbStoreReserves", "Остатки продукции текущего склада", false},
-    {"crsbStoreRevise", "Финансовая сверка склада", false},
+    {"crsbStoreRevise", "Финансовая сверка склада", true},
     {"crsbDistrUpdate", "Обновить список дистрибьюторов", true},
     {"crsbDistrNew", "Добавить нового дистрибьютора", true},
     {"crsbDistrEdit", "Редактировать информацию о текущем дистрибьюторе", true},

@@ -56,10 +56,10 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
                        {"frsbStoreRichFind", "Расширенный поиск покупателя", false},
                        {"frsbGranteeFind", "Найти получателя по номеру", true},
                        {"frsbFinUpdate", "Обновить список движения финансов", true},
-                       {"frsbFinNew", "Добавить новую запись движения финансов", false},
-                       {"frsbFinEdit", "Редактировать информацию о текущей записи движения финансов", false},
-                       {"frsbFinDelete", "Удалить текущую запись движения финансов", false},
-                       {"frsbFinPrint", "Печатать приходный кассовый ордер", false},
+                       {"frsbFinNew", "Добавить новую запись движения финансов", true},
+                       {"frsbFinEdit", "Редактировать информацию о текущей записи движения финансов", true},
+                       {"frsbFinDelete", "Удалить текущую запись движения финансов", true},
+                       {"frsbFinPrint", "Печатать приходный кассовый ордер", true},
                    });
 
   auto* store = child<NumberEdit>(p, "fedStoreID");
@@ -322,7 +322,7 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
              {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании",
               false, false},
              {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false, true},
-             {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false, false},
+             {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", true, false},
              {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false,
               false},
              {"rrsbSalesAnalysis", "Анализ товарооборота",

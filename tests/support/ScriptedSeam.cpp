@@ -6,6 +6,7 @@ namespace tvx::test {
 
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
   messages.push_back({caption, text, buttons});
+  if (onMessage) onMessage(text);
   if (!answers.empty()) {
     const int a = answers.front();
     answers.pop_front();
@@ -95,6 +96,12 @@ bool ScriptedCatalogueDialogs::editGood(int mode, const QString& caption, GoodVa
 bool ScriptedOrderDialogs::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups&) {
   editorCalls.push_back({mode, caption});
   return runScripted(orderDialogs, ordersShown, values);
+}
+
+bool ScriptedMoneyDialogs::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
+  editorCalls.push_back({mode, caption});
+  finLookupsShown.push_back(lookups);
+  return runScripted(finDialogs, finsShown, values);
 }
 
 bool ScriptedOrderDialogs::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {

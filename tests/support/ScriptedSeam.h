@@ -12,6 +12,7 @@
 
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
+#include "money/MoneyDialogs.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
@@ -30,6 +31,8 @@ class ScriptedSeam : public Seam {
   // is answered with `defaultAnswer` and an information with mrOk.
   std::deque<int> answers;
   int defaultAnswer = mrNo;
+  // Runs before each message is answered (e.g. another workstation acting meanwhile).
+  std::function<void(const QString& text)> onMessage;
 
   // Dialog scripts: each entry is the values the "user" saves, or nullopt for Cancel.
   std::deque<std::optional<MainSettingsValues>> mainSettingsDialogs;
@@ -102,6 +105,18 @@ class ScriptedOrderDialogs : public OrderDialogs {
 
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+};
+
+class ScriptedMoneyDialogs : public MoneyDialogs {
+ public:
+  std::deque<std::optional<std::function<void(FinValues&)>>> finDialogs;
+  std::vector<EditorCall> editorCalls;
+  std::vector<FinValues> finsShown;
+  std::vector<FinLookups> finLookupsShown;
+  std::vector<ReviseInputs> revisesShown;
+
+  bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
+  void showRevise(const ReviseInputs& inputs) override { revisesShown.push_back(inputs); }
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a

@@ -158,8 +158,8 @@ QWidget* CustomersPage::buildStoreSection() {
   addToolbarGap(bar);
   bar->addWidget(makeDisabledToolButton(panel, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
                                         Glyph::Reserves));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "crsbStoreRevise", QStringLiteral("Финансовая сверка склада"), Glyph::Revise));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreRevise", QStringLiteral("Финансовая сверка склада"),
+                                     Glyph::Revise, [this] { office_.money.storeRevise(); }));
   bar->addStretch();
   section.box->addLayout(bar);
 

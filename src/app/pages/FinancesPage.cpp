@@ -119,16 +119,27 @@ QWidget* FinancesPage::buildFinancesSection() {
   QHBoxLayout* bar = makeToolbarRow(RowPacking::Section);
   bar->addWidget(makeRefreshButton(panel, "frsbFinUpdate", QStringLiteral("Обновить список движения финансов"),
                                    [this] { office_.money.finRefresh(); }));
-  bar->addWidget(makeDisabledToolButton(panel, "frsbFinNew", QStringLiteral("Добавить новую запись движения финансов"),
-                                        Glyph::New));
-  bar->addWidget(makeDisabledToolButton(panel, "frsbFinEdit",
-                                        QStringLiteral("Редактировать информацию о текущей записи движения финансов"),
-                                        Glyph::Edit));
-  bar->addWidget(makeDisabledToolButton(panel, "frsbFinDelete",
-                                        QStringLiteral("Удалить текущую запись движения финансов"), Glyph::Delete));
+  // after each operation the selectors show the current period and grantee again
+  bar->addWidget(makeOperationButton(panel, "frsbFinNew", QStringLiteral("Добавить новую запись движения финансов"),
+                                     Glyph::New, [this] {
+                                       office_.money.finNew();
+                                       services_.reselectCurrent();
+                                     }));
+  bar->addWidget(makeOperationButton(panel, "frsbFinEdit",
+                                     QStringLiteral("Редактировать информацию о текущей записи движения финансов"),
+                                     Glyph::Edit, [this] {
+                                       office_.money.finEdit();
+                                       services_.updateStoreNavigation();
+                                       services_.reselectCurrent();
+                                     }));
+  bar->addWidget(makeOperationButton(panel, "frsbFinDelete", QStringLiteral("Удалить текущую запись движения финансов"),
+                                     Glyph::Delete, [this] {
+                                       office_.money.finDelete();
+                                       services_.reselectCurrent();
+                                     }));
   addToolbarGap(bar);
-  bar->addWidget(
-      makeDisabledToolButton(panel, "frsbFinPrint", QStringLiteral("Печатать приходный кассовый ордер"), Glyph::Print));
+  bar->addWidget(makeOperationButton(panel, "frsbFinPrint", QStringLiteral("Печатать приходный кассовый ордер"),
+                                     Glyph::Print, [this] { office_.money.finPrint(); }));
   addToolbarGap(bar);
 
   fcbxPeriods_ = makeSelector(panel, "fcbxPeriods", QStringLiteral("Текущий период"));

@@ -41,11 +41,16 @@ PayupsPage::PayupsPage(PageServices& services, QWidget* parent) : QWidget(parent
 
   auto* update = makeRefreshButton(this, "ursbPayupUpdate", QStringLiteral("Обновить список выплат"),
                                    [this] { services_.office().money.payupRefresh(); });
-  auto* calc = makeDisabledToolButton(this, "ursbPayupCalc", QStringLiteral("Рассчитать выплату текущему покупателю"),
-                                      Glyph::Calc);
-  auto* del = makeDisabledToolButton(this, "ursbPayupDelete", QStringLiteral("Удалить текущую выплату"), Glyph::Delete);
-  auto* print =
-      makeDisabledToolButton(this, "ursbPayupPrint", QStringLiteral("Печатать текущую выплату"), Glyph::Print);
+  // a calculated payup is printed at once
+  auto* calc = makeOperationButton(this, "ursbPayupCalc", QStringLiteral("Рассчитать выплату текущему покупателю"),
+                                   Glyph::Calc, [this] {
+                                     const int id = services_.office().money.payupCalc();
+                                     if (id > 0) services_.office().money.payupPrint(id);
+                                   });
+  auto* del = makeOperationButton(this, "ursbPayupDelete", QStringLiteral("Удалить текущую выплату"), Glyph::Delete,
+                                  [this] { services_.office().money.payupDelete(); });
+  auto* print = makeOperationButton(this, "ursbPayupPrint", QStringLiteral("Печатать текущую выплату"), Glyph::Print,
+                                    [this] { services_.office().money.payupPrint(); });
   QHBoxLayout* tools = makeToolbarRow(RowPacking::Page, {update, calc, del, print});
   tools->addStretch(1);
 

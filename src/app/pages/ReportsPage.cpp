@@ -5,6 +5,7 @@
 
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -17,8 +18,8 @@ struct ReportButton {
   bool hidden;
 };
 
-// In the order they stand on the page, two to a row. The report windows and prints are not
-// part of the program yet, so every button stays disabled.
+// In the order they stand on the page, two to a row. A button whose report is not part of the
+// program yet stays disabled.
 const ReportButton kButtons[] = {
     {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false},
     {"rrsbRepStores", "Списание продукции",
@@ -35,7 +36,7 @@ const ReportButton kButtons[] = {
 
 }  // namespace
 
-ReportsPage::ReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
+ReportsPage::ReportsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
   QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
   for (const ReportButton& r : kButtons) {
@@ -47,6 +48,11 @@ ReportsPage::ReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(
     }
     grid->addWidget(b, index / 2, index % 2);
     ++index;
+  }
+  // the reports built so far
+  if (auto* b = findChild<QPushButton*>(QStringLiteral("rrsbRepAllRevise"))) {
+    b->setEnabled(true);
+    connect(b, &QPushButton::clicked, this, [&services] { services.office().money.allStoresRevise(); });
   }
   grid->setRowStretch(index / 2 + 1, 1);
   grid->setColumnStretch(2, 1);

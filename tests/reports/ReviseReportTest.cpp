@@ -1,0 +1,299 @@
+// The reconciliation on a small office with orders, expenses and payments between two stores
+// across two periods and two currencies: each balance against figures worked out by hand, the
+// period and date filters, the several-stores mode with the stock value, two operators at once,
+// the refusal and failure messages, print and export, and the window.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "reports/ReviseWindow.h"
+#include "support/OfficeFixture.h"
+#include "support/PdfProbe.h"
+#include "support/SampleData.h"
+#include "support/WorkbookReader.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+Decimal money(qint64 cents) { return Decimal::fromUnits(cents, 2); }
+QString shown(qint64 cents) { return money(cents).toString(2, QLocale()); }
+
+class ReviseReportTest : public ::testing::Test, public OfficeFixture {
+ protected:
+  // The sample's two movements from the store on Lenin street to the main store this month (a
+  // payment of 1500.50 and an expense of 200.00), and:
+  //   orders between the two: bought 1000.00 last month, returned 250.50 this month, sold to the
+  //   main store 100.25 this month but dated two months ago, bought 10.00 + 5.00 surcharge last
+  //   month; left out: an order not counted in reconciliations, one in dollars, one from the
+  //   supplier;
+  //   a payment of 300.00 from the main store last month and one of 50.00 in dollars.
+  // All periods: orders 664.25, expenses 200.00, payments 1200.50, balance 336.25.
+  Office& office(const QString& oc = QStringLiteral("TST01")) {
+    Office& d = sampleOffice(oc);
+    const int p = periods::codeOf(QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    const QString lastMonth = today.addMonths(-1).toString(Qt::ISODate);
+    execSql(db.path(), {
+        "insert into CURRENCIES (CUR_ID, CUR_NAME) values (840, 'Доллар США')",
+        "insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (4, 'Долларовая', 840, 1)",
+        order(60, "0000002", "0000001", p - 1, lastMonth, 0, 0, "1000.00", 2),
+        order(61, "0000002", "0000001", p, today.toString(Qt::ISODate), 1, 0, "250.50", 2),
+        order(62, "0000001", "0000002", p, today.addMonths(-2).toString(Qt::ISODate), 0, 0, "100.25", 2),
+        order(63, "0000002", "0000001", p, today.toString(Qt::ISODate), 2, 0, "999.00", 2),
+        order(64, "0000002", "0000001", p, today.toString(Qt::ISODate), 0, 0, "77.00", 4),
+        order(65, "0000002", "0000009", p, today.toString(Qt::ISODate), 0, 0, "55.00", 2),
+        order(66, "0000002", "0000001", p - 1, lastMonth, 0, 3, "10.00", 2),
+        QStringLiteral("insert into FINANCES (FIN_ID, FIN_STORE_ID, FIN_GRANTEE_ID, FIN_DATE, FIN_PERIOD, FIN_TYPE, "
+                       "FIN_CURRENCY, FIN_SUM, FIN_PAYDESK) values (70, '0000001', '0000002', '%1', %2, 0, 643, 300.00, 0)")
+            .arg(lastMonth).arg(p - 1),
+        QStringLiteral("insert into FINANCES (FIN_ID, FIN_STORE_ID, FIN_GRANTEE_ID, FIN_DATE, FIN_PERIOD, FIN_TYPE, "
+                       "FIN_CURRENCY, FIN_SUM, FIN_PAYDESK) values (71, '0000002', '0000001', '%1', %2, 0, 840, 50.00, 0)")
+            .arg(today.toString(Qt::ISODate)).arg(p),
+        "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000002', 1001, 3)",
+        "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000002', 2001, 2)",
+    });
+    d.core.curGrantee = sample::kMainStore;
+    d.core.curPeriod = p;
+    return d;
+  }
+  static QString order(int id, const char* cust, const char* sender, int period, const QString& date, int type,
+                       int typeCp, const char* sum, int pc) {
+    return QStringLiteral("insert into ORDERS (ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, "
+                          "ORDER_PC, ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, "
+                          "ORDER_SUM_PRICES, ORDER_TYPE, ORDER_SESSION_ID) values (%1, '%2', '%3', '%4', %5, %6, %7, "
+                          "5.00, 0, 0, %8, %9, 0)")
+        .arg(id).arg(QLatin1String(cust), QLatin1String(sender), date).arg(period).arg(pc).arg(typeCp)
+        .arg(QLatin1String(sum)).arg(type);
+  }
+  static ReviseInputs lenin(const Office& d) {
+    ReviseInputs in;
+    in.storeId = sample::kLeninStore;
+    in.storeName = QStringLiteral("Склад на Ленина");
+    in.granteeId = sample::kMainStore;
+    in.period = d.core.curPeriod;
+    return in;
+  }
+  std::unique_ptr<ReviseReport> report(Office& d, const ReviseInputs& in) {
+    return std::make_unique<ReviseReport>(d.core, d.catalogue, d.participants, documents, in);
+  }
+  static QStringList docIds(ReviseReport& r) {
+    QStringList ids;
+    for (int i = 0; i < r.query().recordCount(); ++i) ids << r.query().value(i, "REP_REVISE_DOC_ID").toString();
+    return ids;
+  }
+};
+
+}  // namespace
+
+TEST_F(ReviseReportTest, BalancesForEachFilterAgainstHandFigures) {
+  Office& d = office();
+  auto r = report(d, lenin(d));
+  r->firstDate = r->lastDate = QDate::currentDate();
+  const struct {
+    bool allPeriods;
+    int mode;
+    int period;
+    QStringList lines;
+    qint64 orders, expenses, payments, current;
+  } cases[] = {
+      // every line, in period, date and number order
+      {true, 0, 0, {"60", "66", "70", "62", "1", "2", "61"}, 66425, 20000, 120050, 33625},
+      // only this month: the return, the sale dated two months ago and the two sample movements
+      {false, 2, 0, {"62", "1", "2", "61"}, -35075, 20000, 150050, 165125},
+      // dated today: the sale's date is outside
+      {false, 0, 0, {"1", "2", "61"}, -25050, 20000, 150050, 155100},
+      // dated today and counted last month: nothing, the current balance 0
+      {false, 1, -1, {}, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    r->allPeriods = c.allPeriods;
+    r->periodMode = c.mode;
+    r->period = d.core.curPeriod + c.period;
+    r->select();
+    EXPECT_EQ(docIds(*r), c.lines) << c.mode;
+    EXPECT_EQ(r->orderSum, money(c.orders)) << c.mode;
+    EXPECT_EQ(r->expenseSum, money(c.expenses)) << c.mode;
+    EXPECT_EQ(r->paymentSum, money(c.payments)) << c.mode;
+    EXPECT_EQ(r->curBalance, money(c.current)) << c.mode;
+    EXPECT_EQ(r->balance, money(33625)) << c.mode;  // whatever the filter
+  }
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+
+  // seen from the main store every figure changes sign
+  ReviseInputs main = lenin(d);
+  main.storeId = sample::kMainStore;
+  main.granteeId = sample::kLeninStore;
+  auto back = report(d, main);
+  back->select();
+  EXPECT_EQ(back->balance, money(-33625));
+  EXPECT_EQ(back->curBalance, money(-33625));
+}
+
+TEST_F(ReviseReportTest, SeveralStoresSkipTheGranteeAndValueTheStock) {
+  Office& d = office();
+  ReviseInputs in;
+  in.allStores = true;
+  in.granteeId = sample::kMainStore;
+  in.period = d.core.curPeriod;
+  in.pc = 2;
+  auto r = report(d, in);
+  const struct {
+    int storeType, productType;
+    QStringList stores;
+    qint64 lenininReserves;
+  } cases[] = {
+      {0, 0, {"0000002"}, 29997},             // stores and buffer stores: the grantee itself is left out
+      {8, 2, {"0000002", "0000009"}, 31997},  // every store, every product: the catalogue counts too
+  };
+  for (const auto& c : cases) {
+    r->storeType = c.storeType;
+    r->productType = c.productType;
+    r->select();
+    QStringList stores;
+    for (int i = 0; i < r->query().recordCount(); ++i) stores << r->query().value(i, "REP_AR_STORE_ID").toString();
+    ASSERT_EQ(stores, c.stores);
+    EXPECT_EQ(r->query().value(0, "REP_AR_STORE_NAME").toString(), "Склад на Ленина");
+    EXPECT_EQ(r->query().value(0, "REP_AR_CUR_BALANCE").toDecimal(2), money(33625));
+    EXPECT_EQ(r->query().value(0, "REP_AR_BALANCE").toDecimal(2), money(33625));
+    EXPECT_EQ(r->query().value(0, "REP_AR_SUM_RESERVES").toDecimal(2), money(c.lenininReserves));
+  }
+  EXPECT_EQ(r->query().value(1, "REP_AR_BALANCE").toDecimal(2), Decimal());  // nothing with the supplier
+}
+
+TEST_F(ReviseReportTest, TwoOperatorsWithTheSameCodeEachSeeTheirOwnLines) {
+  Office& first = office(QStringLiteral("SAME"));
+  ScriptedSeam otherSeam;
+  ScriptedParticipantDialogs pd;
+  ScriptedCatalogueDialogs cd;
+  ScriptedOrderDialogs od;
+  ScriptedMoneyDialogs md;
+  Office second(otherSeam, pd, cd, od, md, documents, QString(), dataDir.path());
+  ASSERT_TRUE(second.core.connect());
+  second.core.curGrantee = sample::kLeninStore;
+
+  auto mine = report(first, lenin(first));
+  ReviseInputs theirs = lenin(first);
+  theirs.storeId = sample::kMainStore;
+  theirs.granteeId = sample::kLeninStore;
+  ReviseReport other(second.core, second.catalogue, second.participants, documents, theirs);
+  mine->select();
+  other.select();  // while the first is still open
+  mine->select();  // and again, while the second is open
+  EXPECT_EQ(docIds(*mine), (QStringList{"60", "66", "70", "62", "1", "2", "61"}));
+  EXPECT_EQ(docIds(other), docIds(*mine));
+  EXPECT_EQ(mine->balance, money(33625));
+  EXPECT_EQ(other.balance, money(-33625));
+  EXPECT_EQ(other.query().value(0, "REP_REVISE_ORDER_SUM").toDecimal(2), money(-100000));
+  EXPECT_TRUE(seam.messages.empty() && otherSeam.messages.empty());
+  // nothing is ever committed
+  mine.reset();
+  EXPECT_EQ(scalar("select count(*) from REP_REVISE"), 0);
+}
+
+TEST_F(ReviseReportTest, TheGranteeAsStoreIsRefusedAndAFailureShowsNothing) {
+  Office& d = office();
+  ReviseInputs same = lenin(d);
+  same.granteeId = same.storeId;
+  auto r = report(d, same);
+  r->select();
+  EXPECT_EQ(seam.texts(), QStringList{"Получатель не может совпадать с текущим складом!"});
+  EXPECT_EQ(seam.messages[0].caption, "Сверка склада (0000002) Склад на Ленина");
+  EXPECT_TRUE(r->refusedSameStore);
+  EXPECT_TRUE(r->isEmpty());
+
+  // a good result, then a failing one: nothing of the first stays
+  auto ok = report(d, lenin(d));
+  ok->select();
+  ASSERT_FALSE(ok->isEmpty());
+  seam.messages.clear();
+  d.core.curOC = QStringLiteral("TOOLONGCODE");  // longer than the work tables take
+  ok->select();
+  EXPECT_EQ(seam.texts(), QStringList{"Произошла ошибка! Сверка не сформирована."});
+  EXPECT_TRUE(ok->isEmpty());
+  EXPECT_FALSE(ok->curBalance.has_value());
+  EXPECT_FALSE(ok->balance.has_value());
+  EXPECT_FALSE(ok->print());
+  EXPECT_FALSE(ok->exportToExcel());
+  EXPECT_TRUE(documents.pdfs.empty());
+}
+
+TEST_F(ReviseReportTest, PrintAndExportCarryTheLinesAndBothBalances) {
+  Office& d = office();
+  auto r = report(d, lenin(d));
+  r->select();
+  ASSERT_TRUE(r->print());
+  ASSERT_EQ(documents.reportForms, std::vector<QString>{"revise"});
+  const QString text = pdfPages(documents.pdfs[0]).join(' ');
+  for (const QString& s : {QStringLiteral("Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад"),
+                           QStringLiteral("Валюта: Российский рубль"), QStringLiteral("За все периоды"),
+                           QStringLiteral("Сальдо: ") + shown(33625),
+                           QStringLiteral("Сальдо за все периоды: ") + shown(33625), shown(150050), shown(-10025)})
+    EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+
+  ASSERT_TRUE(r->exportToExcel());
+  const auto book = readWorkbook(documents.openedWorkbooks.at(0));
+  EXPECT_EQ(book.text(1, 1), "Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад");
+  EXPECT_EQ(book.text(2, 1), "Валюта: Российский рубль");
+  EXPECT_EQ(book.text(3, 3), "Заказы");
+  EXPECT_EQ(book.number(4, 2), 60);      // the first line
+  EXPECT_EQ(book.number(4, 3), 1000.0);
+  const int totals = 4 + 7;
+  EXPECT_EQ(book.text(totals, 2), "Итого:");
+  EXPECT_DOUBLE_EQ(book.number(totals, 3), 664.25);
+  EXPECT_DOUBLE_EQ(book.number(totals, 4), 200.0);
+  EXPECT_DOUBLE_EQ(book.number(totals, 5), 1200.5);
+  EXPECT_EQ(book.text(totals, 6), "Сальдо: 336.25");
+  EXPECT_EQ(book.text(totals + 1, 6), "Сальдо за все периоды: 336.25");
+}
+
+TEST_F(ReviseReportTest, APaymentRecordedTodayShowsInTheReconciliationWindow) {
+  Office& d = office();
+  d.core.curPage = page::kFinances;
+  ASSERT_TRUE(d.participants.storeSelected(sample::kLeninStore));
+  moneyDialogs.finDialogs.push_back([](FinValues& v) { v.sum = Decimal::fromUnits(1000000, 2); });
+  const int id = d.money.finNew();
+  ASSERT_GT(id, 0);
+
+  ReviseReport r(d.core, d.catalogue, d.participants, documents, lenin(d));
+  ReviseWindow w(r, d.participants, d.catalogue);
+  w.show();  // selects once it is shown
+  EXPECT_EQ(w.windowTitle(), "Сверка склада (0000002) Склад на Ленина");
+  EXPECT_EQ(w.size(), QSize(768, 552));
+  EXPECT_TRUE(docIds(r).contains(QString::number(id)));
+  EXPECT_EQ(w.balanceLabel()->text(), QStringLiteral("Сальдо: ") + shown(1033625));
+  EXPECT_EQ(w.allPeriodsBalanceLabel()->text(), QStringLiteral("Сальдо за все периоды: ") + shown(1033625));
+
+  // a failing selection leaves no balances on screen
+  d.core.curOC = QStringLiteral("TOOLONGCODE");
+  w.selectButton()->click();
+  EXPECT_TRUE(w.balanceLabel()->text().isEmpty());
+  EXPECT_TRUE(w.allPeriodsBalanceLabel()->text().isEmpty());
+  EXPECT_EQ(w.gridModel()->rowCount(), 0);
+}
+
+TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
+  Office& d = office();
+  execSql(db.path(), {"insert into REP_REVISE (REP_REVISE_OC, REP_REVISE_DOC_ID) values ('TST01', 1)",
+                      "insert into REP_ALL_REVISE (REP_AR_OC, REP_AR_STORE_ID) values ('TST01', '0000002')",
+                      "insert into REP_REVISE (REP_REVISE_OC, REP_REVISE_DOC_ID) values ('OTHER', 1)"});
+  ASSERT_TRUE(d.money.storeRevise(sample::kLeninStore));
+  ASSERT_EQ(moneyDialogs.revisesShown.size(), 1u);
+  EXPECT_EQ(moneyDialogs.revisesShown[0], lenin(d));
+  EXPECT_EQ(scalar("select count(*) from REP_REVISE"), 1);  // another operator's line stays
+  EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 1);
+
+  d.money.allStoresRevise();
+  ReviseInputs all;
+  all.allStores = true;
+  all.granteeId = sample::kMainStore;
+  all.period = d.core.curPeriod;
+  all.pc = 2;  // the main store's sale category
+  EXPECT_EQ(moneyDialogs.revisesShown.at(1), all);
+  EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 0);
+  EXPECT_FALSE(d.money.storeRevise(QStringLiteral("0000555")));
+  EXPECT_EQ(moneyDialogs.revisesShown.size(), 2u);
+}
