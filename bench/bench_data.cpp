@@ -19,6 +19,7 @@ class QuietSeam : public Seam,
                   public ParticipantDialogs,
                   public CatalogueDialogs,
                   public OrderDialogs,
+                  public StockReportDialogs,
                   public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -34,6 +35,8 @@ class QuietSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showLog(const QStringList&) override {}
   void showAbout() override {}
+  void showReserves(ReservesReport&) override {}
+  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showReport(printing::Report&) override {}
   QString workbookPath(const QString&) override { return QString(); }
   bool openWorkbook(const QString&) override { return false; }
@@ -80,7 +83,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -95,7 +98,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -112,7 +115,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -18,7 +18,11 @@ namespace {
 
 // Answers for a run without a user: every message is kept to be printed, questions are answered
 // No, dialogs are cancelled.
-class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class BatchSeam : public Seam,
+                  public ParticipantDialogs,
+                  public CatalogueDialogs,
+                  public OrderDialogs,
+                  public StockReportDialogs {
  public:
   QStringList messages;
 
@@ -42,6 +46,8 @@ class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  void showReserves(ReservesReport&) override {}
+  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -110,6 +116,17 @@ bool invoice(Office& office, const BatchInputs& in, bool pdf, OrderDocuments::In
   return office.orderDocuments.orderPrint(*in.id, form);
 }
 
+bool reserves(Office& office, const BatchInputs& in, bool pdf) {
+  auto report = office.stockReports.reservesReport(office.core.normalizeID(in.store));
+  if (!report) {
+    office.core.showMessageDlg(QStringLiteral("Остатки склада"), QStringLiteral("Склад не выбран!"), kMsgInfo);
+    return false;
+  }
+  if (in.category) report->setCategory(*in.category);
+  if (!report->choose()) return false;
+  return pdf ? report->print() : report->exportToExcel();
+}
+
 }  // namespace
 
 const QVector<BatchDocument>& batchDocuments() {
@@ -129,6 +146,16 @@ const QVector<BatchDocument>& batchDocuments() {
        [](Office& o, const BatchInputs& in, bool pdf) {
          if (!selectCustomer(o, in.customer)) return false;
          return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
+       }},
+      {QStringLiteral("reserves"),
+       QStringLiteral("the stock of store --store valued in price category --category (default: the store's supply "
+                      "category)"),
+       {QStringLiteral("--store")}, reserves},
+      {QStringLiteral("consolidated-reserves"), QStringLiteral("the stock of all stores together"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         auto report = o.stockReports.consolidatedReservesReport();
+         report->select();
+         return pdf ? report->print() : report->exportToExcel();
        }},
   };
   return documents;
@@ -190,7 +217,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

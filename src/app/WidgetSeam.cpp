@@ -17,6 +17,7 @@
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
+#include "reports/ReservesWindow.h"
 #include "spreadsheet/Delivery.h"
 
 namespace tvx {
@@ -87,6 +88,16 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
   return true;
+}
+
+void WidgetSeam::showReserves(ReservesReport& report) {
+  ReservesWindow window(report, owner());
+  window.exec();
+}
+
+void WidgetSeam::showConsolidatedReserves(ConsolidatedReservesReport& report) {
+  ConsolidatedReservesWindow window(report, owner());
+  window.exec();
 }
 
 int WidgetSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {

@@ -9,6 +9,7 @@
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "reports/StockReportDialogs.h"
 
 namespace tvx {
 
@@ -16,6 +17,7 @@ class WidgetSeam : public Seam,
                    public ParticipantDialogs,
                    public CatalogueDialogs,
                    public OrderDialogs,
+                   public StockReportDialogs,
                    public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
@@ -36,6 +38,8 @@ class WidgetSeam : public Seam,
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+  void showReserves(ReservesReport& report) override;
+  void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

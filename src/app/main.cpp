@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   splash->repaintNow();
 
   tvx::WidgetSeam seam;
-  tvx::Office office(seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  tvx::Office office(seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
   splash->repaintNow();
   tvx::MainWindow mainWindow(office);
   splash->close();

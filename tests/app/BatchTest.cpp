@@ -86,8 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                               "Покупатель не найден!"},
                       Refusal{"NoOrdersInPeriod",
                               {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
-                              "Заказов за текущий период нет!"}),
+                              "Заказов за текущий период нет!"},
+                      Refusal{"NoSuchStore", {"--report", "reserves", "--store", "100"}, "x.pdf", 1, "Склад не выбран!"},
+                      Refusal{"NoSuchCategory", {"--report", "reserves", "--store", "1", "--category", "9"}, "x.pdf", 1,
+                              "Выберите категорию цен!"},
+                      Refusal{"NoStock", {"--report", "consolidated-reserves"}, "x.xlsx", 1, "nothing to write"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, StockOfAStoreAndOfAllStores) {
+  execSql(db.path(), {"insert into RESERVES values (0, '0000001', 1001, 4)", "insert into RESERVES values (0, '0000002', 1001, 1)"});
+  // the store's supply category (1) by default, another one when asked
+  ASSERT_EQ(run({"--report", "reserves", "--store", "1"}, out("r.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("r.xlsx")).text(6, 1), "Категория цен: Закупочная");
+  ASSERT_EQ(run({"--report", "reserves", "--store", "1", "--category", "2"}, out("r2.xlsx")), 0) << message.toStdString();
+  EXPECT_DOUBLE_EQ(readWorkbook(out("r2.xlsx")).number(3, 7), 399.96);  // 4 × 99.99
+  ASSERT_EQ(run({"--report", "consolidated-reserves"}, out("c.pdf")), 0) << message.toStdString();
+  ASSERT_EQ(run({"--report", "consolidated-reserves"}, out("c.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("c.xlsx")).number(3, 3), 5);
+  EXPECT_EQ(filesLeft(), (QStringList{"c.pdf", "c.xlsx", "r.xlsx", "r2.xlsx"}));
+}
 
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});

@@ -4,6 +4,22 @@
 
 namespace tvx::test {
 
+void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
+  opened.push_back(report.caption());
+  if (reserves.empty()) return;
+  auto script = std::move(reserves.front());
+  reserves.pop_front();
+  script(report);
+}
+
+void ScriptedStockReportDialogs::showConsolidatedReserves(ConsolidatedReservesReport& report) {
+  opened.push_back(report.caption());
+  if (consolidated.empty()) return;
+  auto script = std::move(consolidated.front());
+  consolidated.pop_front();
+  script(report);
+}
+
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
   messages.push_back({caption, text, buttons});
   if (!answers.empty()) {
@@ -124,6 +140,7 @@ void ScriptedDocumentSink::showReport(printing::Report& report) {
   const QString path = dir.filePath(QStringLiteral("report-%1.pdf").arg(pdfs.size() + 1));
   report.writePdf(path);
   pdfs.push_back(path);
+  rendered.push_back(report.render());
 }
 
 QString ScriptedDocumentSink::workbookPath(const QString& name) {

@@ -15,6 +15,9 @@
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "printing/RenderedDocument.h"
+#include "reports/ReservesReport.h"
+#include "reports/StockReportDialogs.h"
 
 namespace tvx::test {
 
@@ -104,6 +107,18 @@ class ScriptedOrderDialogs : public OrderDialogs {
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
 };
 
+// The report windows of the stock reports: each opening is recorded by the report's caption, and
+// the next script (if any) plays the user on the report's model.
+class ScriptedStockReportDialogs : public StockReportDialogs {
+ public:
+  std::vector<QString> opened;
+  std::deque<std::function<void(ReservesReport&)>> reserves;
+  std::deque<std::function<void(ConsolidatedReservesReport&)>> consolidated;
+
+  void showReserves(ReservesReport& report) override;
+  void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
+};
+
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a
 // folder of its own; opening a workbook gives `openResult`.
 class ScriptedDocumentSink : public printing::DocumentSink {
@@ -112,6 +127,7 @@ class ScriptedDocumentSink : public printing::DocumentSink {
   bool openResult = true;
   std::vector<QString> reportForms, reportTitles;
   std::vector<QString> pdfs;  // the PDF of each report shown, in order
+  std::vector<printing::RenderedDocument> rendered;  // and its pages as laid out
   std::vector<QString> workbookNames, openedWorkbooks;
 
   void showReport(printing::Report& report) override;

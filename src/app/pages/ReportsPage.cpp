@@ -5,6 +5,7 @@
 
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -15,10 +16,10 @@ struct ReportButton {
   const char* caption;
   const char* hint;
   bool hidden;
+  void (*run)(Office&) = nullptr;  // the report it opens; a button without one stays disabled
 };
 
-// In the order they stand on the page, two to a row. The report windows and prints are not
-// part of the program yet, so every button stays disabled.
+// In the order they stand on the page, two to a row.
 const ReportButton kButtons[] = {
     {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false},
     {"rrsbRepStores", "Списание продукции",
@@ -31,16 +32,20 @@ const ReportButton kButtons[] = {
     {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false},
     {"rrsbSalesAnalysis", "Анализ товарооборота",
      "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", true},
+    {"rrsbRepConsolReserves", "Сводные остатки", "Сформировать отчет о сводных\r\nостатках продукции всех складов",
+     false, [](Office& o) { o.stockReports.consolidatedReserves(); }},
 };
 
 }  // namespace
 
-ReportsPage::ReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
+ReportsPage::ReportsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
+  Office& office = services.office();
   QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
   for (const ReportButton& r : kButtons) {
     QPushButton* b = makeGridButton(this, r.name, QString::fromUtf8(r.caption), QString::fromUtf8(r.hint));
-    b->setEnabled(false);
+    b->setEnabled(r.run != nullptr);
+    if (r.run) connect(b, &QAbstractButton::clicked, this, [&office, run = r.run] { run(office); });
     if (r.hidden) {
       b->setVisible(false);
       continue;  // a hidden button leaves no gap
