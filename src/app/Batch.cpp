@@ -46,6 +46,7 @@ class BatchSeam : public Seam,
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
 };
@@ -116,6 +117,18 @@ bool invoice(Office& office, const BatchInputs& in, bool pdf, OrderDocuments::In
   return office.orderDocuments.orderPrint(*in.id, form);
 }
 
+// A price list with the window's defaults: both categories the sale category of the current
+// supplier unless --category (distributors') or --client-category (clients') say otherwise.
+bool priceList(Office& office, const BatchInputs& in, bool pdf, int kind) {
+  PriceListChoice c;
+  c.kind = kind;
+  const int sale = office.participants.storeGetSalePC(office.core.curSupplier);
+  if (sale >= 0) c.distrCategory = c.clientCategory = sale;
+  if (in.category) c.distrCategory = *in.category;
+  if (in.clientCategory) c.clientCategory = *in.clientCategory;
+  return pdf ? office.priceLists.print(c) : office.priceLists.exportToExcel(c);
+}
+
 bool reserves(Office& office, const BatchInputs& in, bool pdf) {
   auto report = office.stockReports.reservesReport(office.core.normalizeID(in.store));
   if (!report) {
@@ -147,6 +160,18 @@ const QVector<BatchDocument>& batchDocuments() {
          if (!selectCustomer(o, in.customer)) return false;
          return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
        }},
+      {QStringLiteral("pricelist-distributors"),
+       QStringLiteral("the price list for distributors (--category: their price category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Distributors); }},
+      {QStringLiteral("pricelist-clients"),
+       QStringLiteral("the price list for clients (--client-category: their price category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Clients); }},
+      {QStringLiteral("pricelist-office"),
+       QStringLiteral("the price list for the stores' staff with both prices (--category, --client-category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Office); }},
+      {QStringLiteral("pricelist-literature"),
+       QStringLiteral("the price list of literature at the distributors' price (--category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Literature); }},
       {QStringLiteral("reserves"),
        QStringLiteral("the stock of store --store valued in price category --category (default: the store's supply "
                       "category)"),
@@ -196,6 +221,13 @@ int runBatch(const CommandLine& cl, QString& message) {
       return 2;
     }
   }
+  if (!cl.clientCategory.isEmpty()) {
+    in.clientCategory = cl.clientCategory.toInt(&ok);
+    if (!ok) {
+      message = QStringLiteral("tovarix: --client-category wants a number, not \"%1\"").arg(cl.clientCategory);
+      return 2;
+    }
+  }
   if (!cl.id.isEmpty()) {
     in.id = cl.id.toInt(&ok);
     if (!ok) {
@@ -208,6 +240,7 @@ int runBatch(const CommandLine& cl, QString& message) {
                                      {QStringLiteral("--customer"), !in.customer.isEmpty()},
                                      {QStringLiteral("--period"), in.period.has_value()},
                                      {QStringLiteral("--category"), in.category.has_value()},
+                                     {QStringLiteral("--client-category"), in.clientCategory.has_value()},
                                      {QStringLiteral("--id"), in.id.has_value()}};
   for (const QString& option : doc->required)
     if (!given.value(option)) {

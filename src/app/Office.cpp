@@ -8,6 +8,7 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
+      priceLists(core, catalogue, catalogueDialogs, documents),
       participants(core, catalogue, participantDialogs),
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),

@@ -6,6 +6,7 @@
 
 #include "bonuses/Bonuses.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PriceLists.h"
 #include "data/Core.h"
 #include "data/ListModel.h"
 #include "money/Money.h"
@@ -34,6 +35,7 @@ class Office {
   // Declared in the order of construction: each is built on those above it.
   Core core;
   Catalogue catalogue;
+  PriceLists priceLists;
   Participants participants;
   Orders orders;
   OrderDocuments orderDocuments;

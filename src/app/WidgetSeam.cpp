@@ -9,6 +9,7 @@
 #include "ui/LogWindow.h"
 #include "app/PeriodDialog.h"
 #include "catalogue/GoodDialog.h"
+#include "catalogue/PriceListDialog.h"
 #include "catalogue/PriceCategoryDialog.h"
 #include "catalogue/SerieDialog.h"
 #include "orders/ItemsDialog.h"
@@ -88,6 +89,12 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
   return true;
+}
+
+void WidgetSeam::showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                               const QVector<QPair<int, QString>>& categories) {
+  PriceListDialog dlg(lists, choice, categories, owner());
+  dlg.exec();
 }
 
 void WidgetSeam::showReserves(ReservesReport& report) {

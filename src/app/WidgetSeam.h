@@ -38,6 +38,8 @@ class WidgetSeam : public Seam,
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+  void showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                     const QVector<QPair<int, QString>>& categories) override;
   void showReserves(ReservesReport& report) override;
   void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
   void showLog(const QStringList& lines) override;

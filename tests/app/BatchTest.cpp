@@ -106,6 +106,18 @@ TEST_F(BatchTest, StockOfAStoreAndOfAllStores) {
   EXPECT_EQ(filesLeft(), (QStringList{"c.pdf", "c.xlsx", "r.xlsx", "r2.xlsx"}));
 }
 
+TEST_F(BatchTest, PriceListsInTheCurrentSuppliersCategoryOrTheOnesGiven) {
+  ASSERT_EQ(run({"--report", "pricelist-distributors"}, out("d.xlsx")), 0) << message.toStdString();
+  WorkbookDump book = readWorkbook(out("d.xlsx"));
+  EXPECT_EQ(book.text(3, 1), "Косметика");
+  EXPECT_DOUBLE_EQ(book.number(4, 4), 99.99);  // the main store sells in category 2
+  ASSERT_EQ(run({"--report", "pricelist-clients", "--client-category", "1"}, out("c.xlsx")), 0) << message.toStdString();
+  EXPECT_DOUBLE_EQ(readWorkbook(out("c.xlsx")).number(4, 3), 80);
+  ASSERT_EQ(run({"--report", "pricelist-office", "--category", "1"}, out("o.pdf")), 0) << message.toStdString();
+  ASSERT_EQ(run({"--report", "pricelist-literature"}, out("l.pdf")), 0) << message.toStdString();
+  EXPECT_EQ(filesLeft(), (QStringList{"c.xlsx", "d.xlsx", "l.pdf", "o.pdf"}));
+}
+
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});
   EXPECT_EQ(run({"--report", "invoice", "--id", QString::number(sample::kOrderPlain)}, out("e.xlsx")), 1);

@@ -160,7 +160,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                        {"prsbGoodNew", "Добавить новую прозицию в прайс-лист", true},
                        {"prsbGoodEdit", "Редактировать информацию о текущей позиции прайс-листа", true},
                        {"prsbGoodDelete", "Удалить текущую позицию прайс-листа", true},
-                       {"prsbGoodPrint", "Печатать прайс-лист", false},
+                       {"prsbGoodPrint", "Печатать прайс-лист", true},
                        {"prsbGoodImport", "Импортировать прайс-лист", false},
                        {"prsbPCUpdate", "Обновить список категорий цен", true},
                        {"prsbPCNew", "Добавить новую категорию цен", true},

@@ -4,6 +4,14 @@
 
 namespace tvx::test {
 
+void ScriptedCatalogueDialogs::showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                                             const QVector<QPair<int, QString>>&) {
+  if (priceLists.empty()) return;
+  auto script = std::move(priceLists.front());
+  priceLists.pop_front();
+  script(lists, choice);
+}
+
 void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
   opened.push_back(report.caption());
   if (reserves.empty()) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/CatalogueDialogs.h"
+#include "catalogue/PriceLists.h"
 #include "data/Seam.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
@@ -91,6 +92,11 @@ class ScriptedCatalogueDialogs : public CatalogueDialogs {
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
+
+  // The price-list window: each script plays the user on it (none: closed at once).
+  std::deque<std::function<void(PriceLists&, const PriceListChoice&)>> priceLists;
+  void showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                     const QVector<QPair<int, QString>>& categories) override;
 };
 
 class ScriptedOrderDialogs : public OrderDialogs {
