@@ -38,6 +38,7 @@ class QuietSeam : public Seam,
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
+  void showGoods(GoodsReport&) override {}
   void showReport(printing::Report&) override {}
   QString workbookPath(const QString&) override { return QString(); }
   bool openWorkbook(const QString&) override { return false; }

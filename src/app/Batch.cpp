@@ -49,6 +49,7 @@ class BatchSeam : public Seam,
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
+  void showGoods(GoodsReport&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -129,6 +130,21 @@ bool priceList(Office& office, const BatchInputs& in, bool pdf, int kind) {
   return pdf ? office.priceLists.print(c) : office.priceLists.exportToExcel(c);
 }
 
+// The purchases with the window's defaults, for --period (only orders of that period) instead of
+// today's dates, from --store instead of the main store, valued in --category.
+bool goods(Office& office, const BatchInputs& in, bool pdf, int grouping) {
+  auto report = office.stockReports.makeGoodsReport();
+  report->grouping = grouping;
+  if (in.period) {
+    report->periodMode = GoodsReport::PeriodOnly;
+    report->periodId = *in.period;
+  }
+  if (!in.store.isEmpty()) report->storeId = office.core.normalizeID(in.store);
+  if (in.category) report->categoryId = *in.category;
+  if (!report->choose()) return false;
+  return pdf ? report->print() : report->exportToExcel();
+}
+
 bool reserves(Office& office, const BatchInputs& in, bool pdf) {
   auto report = office.stockReports.reservesReport(office.core.normalizeID(in.store));
   if (!report) {
@@ -172,6 +188,16 @@ const QVector<BatchDocument>& batchDocuments() {
       {QStringLiteral("pricelist-literature"),
        QStringLiteral("the price list of literature at the distributors' price (--category)"), {},
        [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Literature); }},
+      {QStringLiteral("goods"),
+       QStringLiteral("purchases per article (--period, --store: the supplying store, --category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return goods(o, in, pdf, GoodsReport::ByArticle); }},
+      {QStringLiteral("goods-by-name"), QStringLiteral("purchases per name (--period, --store, --category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return goods(o, in, pdf, GoodsReport::ByName); }},
+      {QStringLiteral("write-off"), QStringLiteral("the write-off of --period per supplying store (.pdf only)"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         if (!pdf) throw std::runtime_error("the write-off is printed only: give an output ending in .pdf");
+         return o.stockReports.writeOff();
+       }},
       {QStringLiteral("reserves"),
        QStringLiteral("the stock of store --store valued in price category --category (default: the store's supply "
                       "category)"),

@@ -18,6 +18,7 @@
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
+#include "reports/GoodsWindow.h"
 #include "reports/ReservesWindow.h"
 #include "spreadsheet/Delivery.h"
 
@@ -104,6 +105,11 @@ void WidgetSeam::showReserves(ReservesReport& report) {
 
 void WidgetSeam::showConsolidatedReserves(ConsolidatedReservesReport& report) {
   ConsolidatedReservesWindow window(report, owner());
+  window.exec();
+}
+
+void WidgetSeam::showGoods(GoodsReport& report) {
+  GoodsWindow window(report, owner());
   window.exec();
 }
 

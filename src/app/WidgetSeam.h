@@ -42,6 +42,7 @@ class WidgetSeam : public Seam,
                      const QVector<QPair<int, QString>>& categories) override;
   void showReserves(ReservesReport& report) override;
   void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
+  void showGoods(GoodsReport& report) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

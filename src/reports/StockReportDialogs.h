@@ -5,12 +5,14 @@ namespace tvx {
 
 class ReservesReport;
 class ConsolidatedReservesReport;
+class GoodsReport;
 
 class StockReportDialogs {
  public:
   virtual ~StockReportDialogs() = default;
   virtual void showReserves(ReservesReport& report) = 0;
   virtual void showConsolidatedReserves(ConsolidatedReservesReport& report) = 0;
+  virtual void showGoods(GoodsReport& report) = 0;
 };
 
 }  // namespace tvx

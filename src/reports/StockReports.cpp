@@ -26,6 +26,39 @@ std::unique_ptr<ConsolidatedReservesReport> StockReports::consolidatedReservesRe
   return std::make_unique<ConsolidatedReservesReport>(core_, catalogue_, sink_);
 }
 
+std::unique_ptr<GoodsReport> StockReports::makeGoodsReport() {
+  GoodsReport::Lists lists;
+  lists.categories = catalogue_.readPriceCategories();
+  lists.periods = core_.readPeriods();
+  lists.stores = participants_.storesWithNames();
+  ignoringErrors([&] {
+    fb::Statement q(core_.viewTransaction(),
+                    QStringLiteral("select ORDER_SESSION_ID from ORDERS group by ORDER_SESSION_ID order by ORDER_SESSION_ID"));
+    q.open();
+    while (q.next()) lists.sessions.append(int(q.field(0).toInt()));
+    q.close();
+  });
+  auto report = std::make_unique<GoodsReport>(core_, catalogue_, sink_, std::move(lists));
+  report->categoryId = participants_.storeGetSalePC(core_.curSupplier);
+  return report;
+}
+
+void StockReports::goodsReport() {
+  dialogs_.showGoods(*makeGoodsReport());
+  if (core_.editTransaction().isActive()) ignoringErrors([&] { core_.editTransaction().rollback(); });
+}
+
+bool StockReports::writeOff() {
+  bool printed = false;
+  {
+    WriteOffReport report(core_, catalogue_, sink_, core_.curPeriod);
+    report.select();
+    printed = report.print();
+  }
+  if (core_.editTransaction().isActive()) ignoringErrors([&] { core_.editTransaction().rollback(); });
+  return printed;
+}
+
 void StockReports::consolidatedReserves() {
   dialogs_.showConsolidatedReserves(*consolidatedReservesReport());
   if (core_.editTransaction().isActive()) ignoringErrors([&] { core_.editTransaction().rollback(); });

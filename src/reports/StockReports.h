@@ -9,6 +9,7 @@
 #include "data/Core.h"
 #include "participants/Participants.h"
 #include "printing/DocumentSink.h"
+#include "reports/GoodsReport.h"
 #include "reports/ReservesReport.h"
 #include "reports/StockReportDialogs.h"
 
@@ -26,10 +27,16 @@ class StockReports {
   // The balance of all stores together.
   void consolidatedReserves();
 
+  // The purchases of goods, valued by default in the sale category of the current supplier.
+  void goodsReport();
+  // The write-off of the current period, printed.
+  bool writeOff();
+
   // The reports these open, with the windows' defaults, for the command line and the launchers:
   // a store's balance (null when no store has that number) and the consolidated one.
   std::unique_ptr<ReservesReport> reservesReport(const QString& storeId);
   std::unique_ptr<ConsolidatedReservesReport> consolidatedReservesReport();
+  std::unique_ptr<GoodsReport> makeGoodsReport();
 
  private:
   Core& core_;

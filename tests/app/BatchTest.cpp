@@ -2,6 +2,7 @@
 // file left behind on an error.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -116,6 +117,20 @@ TEST_F(BatchTest, PriceListsInTheCurrentSuppliersCategoryOrTheOnesGiven) {
   ASSERT_EQ(run({"--report", "pricelist-office", "--category", "1"}, out("o.pdf")), 0) << message.toStdString();
   ASSERT_EQ(run({"--report", "pricelist-literature"}, out("l.pdf")), 0) << message.toStdString();
   EXPECT_EQ(filesLeft(), (QStringList{"c.xlsx", "d.xlsx", "l.pdf", "o.pdf"}));
+}
+
+TEST_F(BatchTest, PurchasesOfAPeriodAndTheWriteOff) {
+  const QString period = QDate::currentDate().toString(QStringLiteral("MM.yyyy"));
+  ASSERT_EQ(run({"--report", "goods", "--period", period, "--store", "1"}, out("g.xlsx")), 0) << message.toStdString();
+  const WorkbookDump book = readWorkbook(out("g.xlsx"));
+  EXPECT_EQ(book.number(4, 1), 1001);
+  EXPECT_EQ(book.number(4, 3), 4);  // the period's two orders
+  ASSERT_EQ(run({"--report", "goods-by-name", "--period", period, "--category", "1"}, out("n.pdf")), 0)
+      << message.toStdString();
+  ASSERT_EQ(run({"--report", "write-off", "--period", period}, out("w.pdf")), 0) << message.toStdString();
+  EXPECT_EQ(run({"--report", "write-off"}, out("w.xlsx")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral(".pdf"))) << message.toStdString();
+  EXPECT_EQ(filesLeft(), (QStringList{"g.xlsx", "n.pdf", "w.pdf"}));
 }
 
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {

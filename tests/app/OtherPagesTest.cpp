@@ -316,9 +316,9 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
              {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false, false},
              {"rrsbRepStores", "Списание продукции",
               "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)",
-              false, false},
+              true, false},
              {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false, false},
-             {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false, false},
+             {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", true, false},
              {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании",
               false, false},
              {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false, true},
@@ -332,7 +332,8 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
          });
   EXPECT_EQ(p.findChildren<QPushButton*>().size(), 10);
   click(p, "rrsbRepConsolReserves");
-  EXPECT_EQ(stockReportDialogs.opened, (std::vector<QString>{"Сводные остатки складов"}));
+  click(p, "rrsbRepGoods");
+  EXPECT_EQ(stockReportDialogs.opened, (std::vector<QString>{"Сводные остатки складов", "Отчет по закупкам продукции"}));
 }
 
 TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {

@@ -20,6 +20,14 @@ void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
   script(report);
 }
 
+void ScriptedStockReportDialogs::showGoods(GoodsReport& report) {
+  opened.push_back(report.caption());
+  if (goods.empty()) return;
+  auto script = std::move(goods.front());
+  goods.pop_front();
+  script(report);
+}
+
 void ScriptedStockReportDialogs::showConsolidatedReserves(ConsolidatedReservesReport& report) {
   opened.push_back(report.caption());
   if (consolidated.empty()) return;

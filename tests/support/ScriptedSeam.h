@@ -17,6 +17,7 @@
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
 #include "printing/RenderedDocument.h"
+#include "reports/GoodsReport.h"
 #include "reports/ReservesReport.h"
 #include "reports/StockReportDialogs.h"
 
@@ -120,9 +121,11 @@ class ScriptedStockReportDialogs : public StockReportDialogs {
   std::vector<QString> opened;
   std::deque<std::function<void(ReservesReport&)>> reserves;
   std::deque<std::function<void(ConsolidatedReservesReport&)>> consolidated;
+  std::deque<std::function<void(GoodsReport&)>> goods;
 
   void showReserves(ReservesReport& report) override;
   void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
+  void showGoods(GoodsReport& report) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a
