@@ -4,36 +4,37 @@
 
 namespace tvx::test {
 
+namespace {
+
+// Plays the next script of a queue on the window's arguments; with none left the window closes.
+template <class Queue, class... Args>
+void playNext(Queue& scripts, Args&... args) {
+  if (scripts.empty()) return;
+  auto script = std::move(scripts.front());
+  scripts.pop_front();
+  script(args...);
+}
+
+}  // namespace
+
 void ScriptedCatalogueDialogs::showPriceList(PriceLists& lists, const PriceListChoice& choice,
                                              const QVector<QPair<int, QString>>&) {
-  if (priceLists.empty()) return;
-  auto script = std::move(priceLists.front());
-  priceLists.pop_front();
-  script(lists, choice);
+  playNext(priceLists, lists, choice);
 }
 
 void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
   opened.push_back(report.caption());
-  if (reserves.empty()) return;
-  auto script = std::move(reserves.front());
-  reserves.pop_front();
-  script(report);
+  playNext(reserves, report);
 }
 
 void ScriptedStockReportDialogs::showGoods(GoodsReport& report) {
   opened.push_back(report.caption());
-  if (goods.empty()) return;
-  auto script = std::move(goods.front());
-  goods.pop_front();
-  script(report);
+  playNext(goods, report);
 }
 
 void ScriptedStockReportDialogs::showConsolidatedReserves(ConsolidatedReservesReport& report) {
   opened.push_back(report.caption());
-  if (consolidated.empty()) return;
-  auto script = std::move(consolidated.front());
-  consolidated.pop_front();
-  script(report);
+  playNext(consolidated, report);
 }
 
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
