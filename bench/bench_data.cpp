@@ -20,6 +20,7 @@ class QuietSeam : public Seam,
                   public CatalogueDialogs,
                   public OrderDialogs,
                   public MoneyDialogs,
+                  public StockReportDialogs,
                   public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -37,6 +38,10 @@ class QuietSeam : public Seam,
   void showRevise(const ReviseInputs&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
+  void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  void showReserves(ReservesReport&) override {}
+  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
+  void showGoods(GoodsReport&) override {}
   void showReport(printing::Report&) override {}
   QString workbookPath(const QString&) override { return QString(); }
   bool openWorkbook(const QString&) override { return false; }
@@ -83,7 +88,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -98,7 +103,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -115,7 +120,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

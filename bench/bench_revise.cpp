@@ -24,6 +24,7 @@ class SilentSeam : public Seam,
                    public CatalogueDialogs,
                    public OrderDialogs,
                    public MoneyDialogs,
+                   public StockReportDialogs,
                    public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -39,6 +40,10 @@ class SilentSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
+  void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  void showReserves(ReservesReport&) override {}
+  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
+  void showGoods(GoodsReport&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}
@@ -124,7 +129,7 @@ ReviseInputs oneStore() {
 
 void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -182,7 +187,7 @@ BENCHMARK(BM_ReviseOneStoreOverAYear)->UseManualTime()->Unit(benchmark::kMillise
 // Every store and buffer store against the grantee: the time per store is reported.
 void BM_ReviseAllStores(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -24,7 +24,8 @@ class BatchSeam : public Seam,
                   public ParticipantDialogs,
                   public CatalogueDialogs,
                   public OrderDialogs,
-                  public MoneyDialogs {
+                  public MoneyDialogs,
+                  public StockReportDialogs {
  public:
   QStringList messages;
 
@@ -50,6 +51,10 @@ class BatchSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
+  void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  void showReserves(ReservesReport&) override {}
+  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
+  void showGoods(GoodsReport&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -144,6 +149,44 @@ bool revise(Office& o, const BatchInputs& in, bool pdf, bool allStores) {
   return pdf ? report.print() : report.exportToExcel();
 }
 
+// A price list with the window's defaults: both categories the sale category of the current
+// supplier unless --category (distributors') or --client-category (clients') say otherwise.
+bool priceList(Office& office, const BatchInputs& in, bool pdf, int kind) {
+  PriceListChoice c;
+  c.kind = kind;
+  const int sale = office.participants.storeGetSalePC(office.core.curSupplier);
+  if (sale >= 0) c.distrCategory = c.clientCategory = sale;
+  if (in.category) c.distrCategory = *in.category;
+  if (in.clientCategory) c.clientCategory = *in.clientCategory;
+  return pdf ? office.priceLists.print(c) : office.priceLists.exportToExcel(c);
+}
+
+// The purchases with the window's defaults, for --period (only orders of that period) instead of
+// today's dates, from --store instead of the main store, valued in --category.
+bool goods(Office& office, const BatchInputs& in, bool pdf, int grouping) {
+  auto report = office.stockReports.makeGoodsReport();
+  report->grouping = grouping;
+  if (in.period) {
+    report->periodMode = GoodsReport::PeriodOnly;
+    report->periodId = *in.period;
+  }
+  if (!in.store.isEmpty()) report->storeId = office.core.normalizeID(in.store);
+  if (in.category) report->categoryId = *in.category;
+  if (!report->choose()) return false;
+  return pdf ? report->print() : report->exportToExcel();
+}
+
+bool reserves(Office& office, const BatchInputs& in, bool pdf) {
+  auto report = office.stockReports.reservesReport(office.core.normalizeID(in.store));
+  if (!report) {
+    office.core.showMessageDlg(QStringLiteral("Остатки склада"), QStringLiteral("Склад не выбран!"), kMsgInfo);
+    return false;
+  }
+  if (in.category) report->setCategory(*in.category);
+  if (!report->choose()) return false;
+  return pdf ? report->print() : report->exportToExcel();
+}
+
 }  // namespace
 
 const QVector<BatchDocument>& batchDocuments() {
@@ -184,6 +227,38 @@ const QVector<BatchDocument>& batchDocuments() {
        QStringLiteral("the reconciliation of every store and buffer store with --grantee (all periods, or only --period)"),
        {QStringLiteral("--grantee")},
        [](Office& o, const BatchInputs& in, bool pdf) { return revise(o, in, pdf, true); }},
+      {QStringLiteral("pricelist-distributors"),
+       QStringLiteral("the price list for distributors (--category: their price category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Distributors); }},
+      {QStringLiteral("pricelist-clients"),
+       QStringLiteral("the price list for clients (--client-category: their price category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Clients); }},
+      {QStringLiteral("pricelist-office"),
+       QStringLiteral("the price list for the stores' staff with both prices (--category, --client-category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Office); }},
+      {QStringLiteral("pricelist-literature"),
+       QStringLiteral("the price list of literature at the distributors' price (--category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return priceList(o, in, pdf, PriceListChoice::Literature); }},
+      {QStringLiteral("goods"),
+       QStringLiteral("purchases per article (--period, --store: the supplying store, --category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return goods(o, in, pdf, GoodsReport::ByArticle); }},
+      {QStringLiteral("goods-by-name"), QStringLiteral("purchases per name (--period, --store, --category)"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) { return goods(o, in, pdf, GoodsReport::ByName); }},
+      {QStringLiteral("write-off"), QStringLiteral("the write-off of --period per supplying store (.pdf only)"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         if (!pdf) throw std::runtime_error("the write-off is printed only: give an output ending in .pdf");
+         return o.stockReports.writeOff();
+       }},
+      {QStringLiteral("reserves"),
+       QStringLiteral("the stock of store --store valued in price category --category (default: the store's supply "
+                      "category)"),
+       {QStringLiteral("--store")}, reserves},
+      {QStringLiteral("consolidated-reserves"), QStringLiteral("the stock of all stores together"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         auto report = o.stockReports.consolidatedReservesReport();
+         report->select();
+         return pdf ? report->print() : report->exportToExcel();
+       }},
   };
   return documents;
 }
@@ -223,6 +298,13 @@ int runBatch(const CommandLine& cl, QString& message) {
       return 2;
     }
   }
+  if (!cl.clientCategory.isEmpty()) {
+    in.clientCategory = cl.clientCategory.toInt(&ok);
+    if (!ok) {
+      message = QStringLiteral("tovarix: --client-category wants a number, not \"%1\"").arg(cl.clientCategory);
+      return 2;
+    }
+  }
   if (!cl.id.isEmpty()) {
     in.id = cl.id.toInt(&ok);
     if (!ok) {
@@ -235,6 +317,7 @@ int runBatch(const CommandLine& cl, QString& message) {
                                      {QStringLiteral("--customer"), !in.customer.isEmpty()},
                                      {QStringLiteral("--period"), in.period.has_value()},
                                      {QStringLiteral("--category"), in.category.has_value()},
+                                     {QStringLiteral("--client-category"), in.clientCategory.has_value()},
                                      {QStringLiteral("--id"), in.id.has_value()}};
   for (const QString& option : doc->required)
     if (!given.value(option)) {
@@ -244,7 +327,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

@@ -20,6 +20,7 @@ struct BatchInputs {
   QString customer;  // --customer ID
   std::optional<int> period;    // --period MM.YYYY, as a period code
   std::optional<int> category;  // --category N
+  std::optional<int> clientCategory;  // --client-category N
   std::optional<int> id;        // --id N
 };
 

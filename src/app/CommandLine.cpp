@@ -31,6 +31,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--customer")) value(i, cl.customer);
     else if (a == QLatin1String("--period")) value(i, cl.period);
     else if (a == QLatin1String("--category")) value(i, cl.category);
+    else if (a == QLatin1String("--client-category")) value(i, cl.clientCategory);
     else if (a == QLatin1String("--id")) value(i, cl.id);
     else if (a == QLatin1String("--demo")) cl.demo = true;
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) cl.help = true;
@@ -44,7 +45,8 @@ CommandLine parseCommandLine(const QStringList& args) {
   if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && cl.demo)
     cl.error = QStringLiteral("--demo goes with --create-database");
   const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
-                           !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.id.isEmpty();
+                           !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.clientCategory.isEmpty() ||
+                           !cl.id.isEmpty();
   if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
     cl.error = QStringLiteral("--output and the report inputs go with --report");
   if (cl.error.isEmpty() && !cl.report.isEmpty() && !cl.createDatabase.isEmpty())
@@ -57,7 +59,7 @@ QString usageText() {
       "Usage: tovarix [--data-dir DIR]\n"
       "       tovarix --create-database NAME [--user USER --password PASSWORD] [--demo]\n"
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
-      "               [--period MM.YYYY] [--category N] [--id N] --output FILE\n"
+      "               [--period MM.YYYY] [--category N] [--client-category N] [--id N] --output FILE\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"

@@ -15,7 +15,7 @@ struct CommandLine {
   QString dataDir;         // --data-dir DIR
   // the batch mode: --report NAME [inputs] --output FILE
   QString report, output;
-  QString store, grantee, customer, period, category, id;
+  QString store, grantee, customer, period, category, clientCategory, id;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -3,15 +3,18 @@
 namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-               OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, printing::DocumentSink& documents, const QString& programDir,
+               OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
+               printing::DocumentSink& documents, const QString& programDir,
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
+      priceLists(core, catalogue, catalogueDialogs, documents),
       participants(core, catalogue, participantDialogs),
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),
       money(core, participants, catalogue, moneyDialogs, documents),
-      bonuses(core, participants) {}
+      bonuses(core, participants),
+      stockReports(core, participants, catalogue, documents, stockReportDialogs) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

@@ -6,12 +6,14 @@
 
 #include "bonuses/Bonuses.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PriceLists.h"
 #include "data/Core.h"
 #include "data/ListModel.h"
 #include "money/Money.h"
 #include "orders/OrderDocuments.h"
 #include "orders/Orders.h"
 #include "participants/Participants.h"
+#include "reports/StockReports.h"
 
 namespace tvx {
 
@@ -21,7 +23,8 @@ class Office {
   // Data folder. The seams answer every message and dialog the operations ask for; the sink takes
   // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-         OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, printing::DocumentSink& documents, const QString& programDir,
+         OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
+         printing::DocumentSink& documents, const QString& programDir,
          const QString& dataDirOverride = QString());
   Office(const Office&) = delete;
   Office& operator=(const Office&) = delete;
@@ -33,11 +36,13 @@ class Office {
   // Declared in the order of construction: each is built on those above it.
   Core core;
   Catalogue catalogue;
+  PriceLists priceLists;
   Participants participants;
   Orders orders;
   OrderDocuments orderDocuments;
   Money money;
   Bonuses bonuses;
+  StockReports stockReports;
 };
 
 }  // namespace tvx

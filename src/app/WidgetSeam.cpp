@@ -9,6 +9,7 @@
 #include "ui/LogWindow.h"
 #include "app/PeriodDialog.h"
 #include "catalogue/GoodDialog.h"
+#include "catalogue/PriceListDialog.h"
 #include "catalogue/PriceCategoryDialog.h"
 #include "catalogue/SerieDialog.h"
 #include "app/Office.h"
@@ -20,6 +21,8 @@
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
+#include "reports/GoodsWindow.h"
+#include "reports/ReservesWindow.h"
 #include "spreadsheet/Delivery.h"
 
 namespace tvx {
@@ -102,6 +105,27 @@ void WidgetSeam::showRevise(const ReviseInputs& inputs) {
   if (!office_) return;
   ReviseReport report(office_->core, office_->catalogue, office_->participants, *this, inputs);
   ReviseWindow window(report, office_->participants, office_->catalogue, owner());
+  window.exec();
+}
+
+void WidgetSeam::showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                               const QVector<QPair<int, QString>>& categories) {
+  PriceListDialog dlg(lists, choice, categories, owner());
+  dlg.exec();
+}
+
+void WidgetSeam::showReserves(ReservesReport& report) {
+  ReservesWindow window(report, owner());
+  window.exec();
+}
+
+void WidgetSeam::showConsolidatedReserves(ConsolidatedReservesReport& report) {
+  ConsolidatedReservesWindow window(report, owner());
+  window.exec();
+}
+
+void WidgetSeam::showGoods(GoodsReport& report) {
+  GoodsWindow window(report, owner());
   window.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "reports/StockReportDialogs.h"
 
 namespace tvx {
 
@@ -18,6 +19,7 @@ class WidgetSeam : public Seam,
                    public CatalogueDialogs,
                    public OrderDialogs,
                    public MoneyDialogs,
+                   public StockReportDialogs,
                    public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
@@ -45,6 +47,11 @@ class WidgetSeam : public Seam,
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
   void showRevise(const ReviseInputs& inputs) override;
+  void showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                     const QVector<QPair<int, QString>>& categories) override;
+  void showReserves(ReservesReport& report) override;
+  void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
+  void showGoods(GoodsReport& report) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

@@ -54,6 +54,13 @@ class Catalogue : public QObject, public ListOwner {
   CatalogueLookups catalogueLookups();
   PriceCategoryLookups priceCategoryLookups();
 
+  // ---- recalculations; both are irreversible and ask twice. True when done.
+  // Every product's sale price becomes its supply price times the sale coefficient (Markup_Sale);
+  // a coefficient of 0 or less is refused.
+  bool recalcSalePrice();
+  // The server sets every store's current balances to what the order history gives.
+  bool recalcReserves();
+
   ListDataSet& priceCategoryList() { return priceCategories_; }
   ListDataSet& priceList() { return prices_; }
   ListDataSet& serieList() { return series_; }

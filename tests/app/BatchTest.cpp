@@ -2,6 +2,7 @@
 // file left behind on an error.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -87,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "Покупатель не найден!"},
                       Refusal{"NoOrdersInPeriod",
                               {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
-                              "Заказов за текущий период нет!"}),
+                              "Заказов за текущий период нет!"},
+                      Refusal{"NoSuchStore", {"--report", "reserves", "--store", "100"}, "x.pdf", 1, "Склад не выбран!"},
+                      Refusal{"NoSuchCategory", {"--report", "reserves", "--store", "1", "--category", "9"}, "x.pdf", 1,
+                              "Выберите категорию цен!"},
+                      Refusal{"NoStock", {"--report", "consolidated-reserves"}, "x.xlsx", 1, "nothing to write"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, AReceiptAndAPayupAreOnlyPrinted) {
@@ -117,6 +122,45 @@ TEST_F(BatchTest, ReconciliationsOfOneAndOfSeveralStores) {
   EXPECT_EQ(run({"--report", "revise", "--store", "555", "--grantee", "1"}, out("s.pdf")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral("Склад не найден!")));
   EXPECT_EQ(filesLeft(), (QStringList{"a.xlsx", "r.pdf"}));
+}
+
+TEST_F(BatchTest, StockOfAStoreAndOfAllStores) {
+  execSql(db.path(), {"insert into RESERVES values (0, '0000001', 1001, 4)", "insert into RESERVES values (0, '0000002', 1001, 1)"});
+  // the store's supply category (1) by default, another one when asked
+  ASSERT_EQ(run({"--report", "reserves", "--store", "1"}, out("r.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("r.xlsx")).text(6, 1), "Категория цен: Закупочная");
+  ASSERT_EQ(run({"--report", "reserves", "--store", "1", "--category", "2"}, out("r2.xlsx")), 0) << message.toStdString();
+  EXPECT_DOUBLE_EQ(readWorkbook(out("r2.xlsx")).number(3, 7), 399.96);  // 4 × 99.99
+  ASSERT_EQ(run({"--report", "consolidated-reserves"}, out("c.pdf")), 0) << message.toStdString();
+  ASSERT_EQ(run({"--report", "consolidated-reserves"}, out("c.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("c.xlsx")).number(3, 3), 5);
+  EXPECT_EQ(filesLeft(), (QStringList{"c.pdf", "c.xlsx", "r.xlsx", "r2.xlsx"}));
+}
+
+TEST_F(BatchTest, PriceListsInTheCurrentSuppliersCategoryOrTheOnesGiven) {
+  ASSERT_EQ(run({"--report", "pricelist-distributors"}, out("d.xlsx")), 0) << message.toStdString();
+  WorkbookDump book = readWorkbook(out("d.xlsx"));
+  EXPECT_EQ(book.text(3, 1), "Косметика");
+  EXPECT_DOUBLE_EQ(book.number(4, 4), 99.99);  // the main store sells in category 2
+  ASSERT_EQ(run({"--report", "pricelist-clients", "--client-category", "1"}, out("c.xlsx")), 0) << message.toStdString();
+  EXPECT_DOUBLE_EQ(readWorkbook(out("c.xlsx")).number(4, 3), 80);
+  ASSERT_EQ(run({"--report", "pricelist-office", "--category", "1"}, out("o.pdf")), 0) << message.toStdString();
+  ASSERT_EQ(run({"--report", "pricelist-literature"}, out("l.pdf")), 0) << message.toStdString();
+  EXPECT_EQ(filesLeft(), (QStringList{"c.xlsx", "d.xlsx", "l.pdf", "o.pdf"}));
+}
+
+TEST_F(BatchTest, PurchasesOfAPeriodAndTheWriteOff) {
+  const QString period = QDate::currentDate().toString(QStringLiteral("MM.yyyy"));
+  ASSERT_EQ(run({"--report", "goods", "--period", period, "--store", "1"}, out("g.xlsx")), 0) << message.toStdString();
+  const WorkbookDump book = readWorkbook(out("g.xlsx"));
+  EXPECT_EQ(book.number(4, 1), 1001);
+  EXPECT_EQ(book.number(4, 3), 4);  // the period's two orders
+  ASSERT_EQ(run({"--report", "goods-by-name", "--period", period, "--category", "1"}, out("n.pdf")), 0)
+      << message.toStdString();
+  ASSERT_EQ(run({"--report", "write-off", "--period", period}, out("w.pdf")), 0) << message.toStdString();
+  EXPECT_EQ(run({"--report", "write-off"}, out("w.xlsx")), 1);
+  EXPECT_TRUE(message.contains(QStringLiteral(".pdf"))) << message.toStdString();
+  EXPECT_EQ(filesLeft(), (QStringList{"g.xlsx", "n.pdf", "w.pdf"}));
 }
 
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {

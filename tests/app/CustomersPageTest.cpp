@@ -38,7 +38,7 @@ const ButtonCase kButtons[] = {
     {"crsbStoreFind", "Найти склад по номеру", true},
     {"crsbStoreRichFind", "Расширенный поиск склада", false},
     {"crsbStoreShowAll", "Показать один склад или все склады списком", true},
-    {"crsbStoreReserves", "Остатки продукции текущего склада", false},
+    {"crsbStoreReserves", "Остатки продукции текущего склада", true},
     {"crsbStoreRevise", "Финансовая сверка склада", true},
     {"crsbDistrUpdate", "Обновить список дистрибьюторов", true},
     {"crsbDistrNew", "Добавить нового дистрибьютора", true},
@@ -259,6 +259,10 @@ TEST_F(CustomersPageTest, CustomersPageRefreshAndFindButtons) {
   EXPECT_EQ(services->distrNavUpdates, 1);
   EXPECT_EQ(text("DISTR_CITY"), "Самара");
   EXPECT_EQ(services->storesChangedCalls, 1);
+
+  // the stock of the current store
+  click(p, "crsbStoreReserves");
+  EXPECT_EQ(stockReportDialogs.opened, (std::vector<QString>{"Остатки склада \"(0000001) Главный склад\""}));
 
   // a find button asks for the same search as Enter in its number field
   expectFindButtons(p, {{"crsbStoreFind", "cedStoreID", 1, "2"}, {"crsbDistrFind", "cedDistrID", 2, "101"}});

@@ -160,7 +160,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                        {"prsbGoodNew", "Добавить новую прозицию в прайс-лист", true},
                        {"prsbGoodEdit", "Редактировать информацию о текущей позиции прайс-листа", true},
                        {"prsbGoodDelete", "Удалить текущую позицию прайс-листа", true},
-                       {"prsbGoodPrint", "Печатать прайс-лист", false},
+                       {"prsbGoodPrint", "Печатать прайс-лист", true},
                        {"prsbGoodImport", "Импортировать прайс-лист", false},
                        {"prsbPCUpdate", "Обновить список категорий цен", true},
                        {"prsbPCNew", "Добавить новую категорию цен", true},
@@ -316,9 +316,9 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
              {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false, false},
              {"rrsbRepStores", "Списание продукции",
               "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)",
-              false, false},
+              true, false},
              {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false, false},
-             {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false, false},
+             {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", true, false},
              {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании",
               false, false},
              {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false, true},
@@ -327,8 +327,13 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
               false},
              {"rrsbSalesAnalysis", "Анализ товарооборота",
               "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", false, true},
+             {"rrsbRepConsolReserves", "Сводные остатки", "Сформировать отчет о сводных\r\nостатках продукции всех складов",
+              true, false},
          });
-  EXPECT_EQ(p.findChildren<QPushButton*>().size(), 9);
+  EXPECT_EQ(p.findChildren<QPushButton*>().size(), 10);
+  click(p, "rrsbRepConsolReserves");
+  click(p, "rrsbRepGoods");
+  EXPECT_EQ(stockReportDialogs.opened, (std::vector<QString>{"Сводные остатки складов", "Отчет по закупкам продукции"}));
 }
 
 TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
@@ -337,13 +342,13 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
                           {"srsbChangeMainSettings", "Основные настройки", "Изменить основные настройки программы", true,
                            false},
                           {"srsbChangeSettings", "Дополнительные настройки", "", true, false},
-                          {"srsbRecalcSalePrice", "Обновить\r\nцену", "Перерасчитать цену продажи продукции", false, true},
+                          {"srsbRecalcSalePrice", "Обновить\r\nцену", "Перерасчитать цену продажи продукции", true, true},
                           {"srsbMarkNewCust", "Отметить \"новичков\"",
                            "Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n\"Дистрибьютор\" по "
                            "списку.",
                            false, false},
                           {"srsbRecalcReserves", "Перерасчитать\r\nостатки",
-                           "Перерасчитать остатки продукции\r\nна всех складах", false, false},
+                           "Перерасчитать остатки продукции\r\nна всех складах", true, false},
                           {"srsbPeriodAddYear", "Добавить год\r\nв \"Периоды\"", "Добавить год в таблицу \"Периоды\"",
                            true, false},
                       });
@@ -366,6 +371,13 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
   int expected = last;
   for (int i = 0; i < 12; ++i) expected = periods::nextCode(expected);
   EXPECT_EQ(d.core.getLastPeriod(), expected);
+
+  // the recalculation of balances asks first
+  seam.messages.clear();
+  seam.answers = {mrNo};
+  click(p, "srsbRecalcReserves");
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text, "Перерасчитать остатки продукции на всех складах?");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Database scripts: splitting, creating a database from them, upgrading an older one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
 
 #include "data/DbSchema.h"
@@ -80,7 +82,9 @@ TEST(Schema, UpgradeRunsOnlyTheMissingScripts) {
   fb::Attachment att;
   att.attach(db.params());
   ASSERT_EQ(schemaVersion(att), 1);
-  EXPECT_EQ(upgradeDatabase(att), latestSchemaVersion() - 1);
+  // every script above version 1 runs (the numbers need not follow each other)
+  const auto scripts = bundledScripts();
+  EXPECT_EQ(upgradeDatabase(att), std::count_if(scripts.begin(), scripts.end(), [](const auto& s) { return s.number > 1; }));
   EXPECT_EQ(schemaVersion(att), latestSchemaVersion());
   EXPECT_EQ(upgradeDatabase(att), 0);
 }

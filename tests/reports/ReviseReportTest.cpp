@@ -171,7 +171,8 @@ TEST_F(ReviseReportTest, TwoOperatorsWithTheSameCodeEachSeeTheirOwnLines) {
   ScriptedCatalogueDialogs cd;
   ScriptedOrderDialogs od;
   ScriptedMoneyDialogs md;
-  Office second(otherSeam, pd, cd, od, md, documents, QString(), dataDir.path());
+  ScriptedStockReportDialogs sd;
+  Office second(otherSeam, pd, cd, od, md, sd, documents, QString(), dataDir.path());
   ASSERT_TRUE(second.core.connect());
   second.core.curGrantee = sample::kLeninStore;
 

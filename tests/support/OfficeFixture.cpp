@@ -46,7 +46,8 @@ void OfficeFixture::addStore(const QString& id, const QString& name) {
 
 Office& OfficeFixture::makeOffice() {
   office.reset();
-  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, documents,
+  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs,
+                                    stockReportDialogs, documents,
                                     QCoreApplication::applicationDirPath(), dataDir.path());
   return *office;
 }

@@ -44,6 +44,7 @@ class OfficeFixture {
   ScriptedCatalogueDialogs catalogueDialogs;
   ScriptedOrderDialogs orderDialogs;
   ScriptedMoneyDialogs moneyDialogs;
+  ScriptedStockReportDialogs stockReportDialogs;
   ScriptedDocumentSink documents;
   std::unique_ptr<Office> office;
 };

@@ -4,6 +4,39 @@
 
 namespace tvx::test {
 
+namespace {
+
+// Plays the next script of a queue on the window's arguments; with none left the window closes.
+template <class Queue, class... Args>
+void playNext(Queue& scripts, Args&... args) {
+  if (scripts.empty()) return;
+  auto script = std::move(scripts.front());
+  scripts.pop_front();
+  script(args...);
+}
+
+}  // namespace
+
+void ScriptedCatalogueDialogs::showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                                             const QVector<QPair<int, QString>>&) {
+  playNext(priceLists, lists, choice);
+}
+
+void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
+  opened.push_back(report.caption());
+  playNext(reserves, report);
+}
+
+void ScriptedStockReportDialogs::showGoods(GoodsReport& report) {
+  opened.push_back(report.caption());
+  playNext(goods, report);
+}
+
+void ScriptedStockReportDialogs::showConsolidatedReserves(ConsolidatedReservesReport& report) {
+  opened.push_back(report.caption());
+  playNext(consolidated, report);
+}
+
 int ScriptedSeam::showMessage(const QString& caption, const QString& text, int buttons) {
   messages.push_back({caption, text, buttons});
   if (onMessage) onMessage(text);
@@ -131,6 +164,7 @@ void ScriptedDocumentSink::showReport(printing::Report& report) {
   const QString path = dir.filePath(QStringLiteral("report-%1.pdf").arg(pdfs.size() + 1));
   report.writePdf(path);
   pdfs.push_back(path);
+  rendered.push_back(report.render());
 }
 
 QString ScriptedDocumentSink::workbookPath(const QString& name) {

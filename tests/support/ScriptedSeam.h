@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "catalogue/CatalogueDialogs.h"
+#include "catalogue/PriceLists.h"
 #include "data/Seam.h"
 #include "money/MoneyDialogs.h"
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "printing/RenderedDocument.h"
+#include "reports/GoodsReport.h"
+#include "reports/ReservesReport.h"
+#include "reports/StockReportDialogs.h"
 
 namespace tvx::test {
 
@@ -91,6 +96,11 @@ class ScriptedCatalogueDialogs : public CatalogueDialogs {
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
+
+  // The price-list window: each script plays the user on it (none: closed at once).
+  std::deque<std::function<void(PriceLists&, const PriceListChoice&)>> priceLists;
+  void showPriceList(PriceLists& lists, const PriceListChoice& choice,
+                     const QVector<QPair<int, QString>>& categories) override;
 };
 
 class ScriptedOrderDialogs : public OrderDialogs {
@@ -119,6 +129,20 @@ class ScriptedMoneyDialogs : public MoneyDialogs {
   void showRevise(const ReviseInputs& inputs) override { revisesShown.push_back(inputs); }
 };
 
+// The report windows of the stock reports: each opening is recorded by the report's caption, and
+// the next script (if any) plays the user on the report's model.
+class ScriptedStockReportDialogs : public StockReportDialogs {
+ public:
+  std::vector<QString> opened;
+  std::deque<std::function<void(ReservesReport&)>> reserves;
+  std::deque<std::function<void(ConsolidatedReservesReport&)>> consolidated;
+  std::deque<std::function<void(GoodsReport&)>> goods;
+
+  void showReserves(ReservesReport& report) override;
+  void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
+  void showGoods(GoodsReport& report) override;
+};
+
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a
 // folder of its own; opening a workbook gives `openResult`.
 class ScriptedDocumentSink : public printing::DocumentSink {
@@ -127,6 +151,7 @@ class ScriptedDocumentSink : public printing::DocumentSink {
   bool openResult = true;
   std::vector<QString> reportForms, reportTitles;
   std::vector<QString> pdfs;  // the PDF of each report shown, in order
+  std::vector<printing::RenderedDocument> rendered;  // and its pages as laid out
   std::vector<QString> workbookNames, openedWorkbooks;
 
   void showReport(printing::Report& report) override;

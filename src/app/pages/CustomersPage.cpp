@@ -156,8 +156,8 @@ QWidget* CustomersPage::buildStoreSection() {
   connect(showAll, &QAbstractButton::toggled, this, &CustomersPage::showStoresGrid);
   bar->addWidget(showAll);
   addToolbarGap(bar);
-  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
-                                        Glyph::Reserves));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreReserves", QStringLiteral("Остатки продукции текущего склада"),
+                                     Glyph::Reserves, [this] { office_.stockReports.storeReserves(); }));
   bar->addWidget(makeOperationButton(panel, "crsbStoreRevise", QStringLiteral("Финансовая сверка склада"),
                                      Glyph::Revise, [this] { office_.money.storeRevise(); }));
   bar->addStretch();

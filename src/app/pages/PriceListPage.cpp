@@ -111,7 +111,9 @@ QWidget* PriceListPage::buildGoodsSection(QWidget* parent) {
   bar->addWidget(makeOperationButton(panel, "prsbGoodDelete", QStringLiteral("Удалить текущую позицию прайс-листа"),
                                      Glyph::Delete, [this] { office_.catalogue.goodDelete(); }));
   addToolbarGap(bar);
-  bar->addWidget(makeDisabledToolButton(panel, "prsbGoodPrint", QStringLiteral("Печатать прайс-лист"), Glyph::Print));
+  bar->addWidget(makeOperationButton(panel, "prsbGoodPrint", QStringLiteral("Печатать прайс-лист"), Glyph::Print, [this] {
+    office_.priceLists.priceListShow(office_.participants.storeGetSalePC(office_.core.curSupplier));
+  }));
   bar->addWidget(
       makeDisabledToolButton(panel, "prsbGoodImport", QStringLiteral("Импортировать прайс-лист"), Glyph::Import));
 

@@ -28,12 +28,10 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   QPushButton* addYear = makeGridButton(this, "srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
                                         QStringLiteral("Добавить год в таблицу \"Периоды\""));
 
-  // The recalculation of sale prices is not offered; marking newcomers and recalculating the
-  // reserves come with their operations.
-  salePrice->setEnabled(false);
+  // The recalculation of sale prices is not offered on the page; marking newcomers comes with its
+  // operation.
   salePrice->setVisible(false);
   markNew->setEnabled(false);
-  reserves->setEnabled(false);
 
   grid->addWidget(mainSettings, 0, 0);
   grid->addWidget(settings, 0, 1);
@@ -45,6 +43,8 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
 
   connect(mainSettings, &QAbstractButton::clicked, this, [&office] { office.core.editMainSettings(1); });
   connect(settings, &QAbstractButton::clicked, this, [&office] { office.core.editSettings(1); });
+  connect(salePrice, &QAbstractButton::clicked, this, [&office] { office.catalogue.recalcSalePrice(); });
+  connect(reserves, &QAbstractButton::clicked, this, [&office] { office.catalogue.recalcReserves(); });
   connect(addYear, &QAbstractButton::clicked, this, [&office] { office.core.periodAddYear(); });
 }
 
