@@ -19,6 +19,7 @@ class QuietSeam : public Seam,
                   public ParticipantDialogs,
                   public CatalogueDialogs,
                   public OrderDialogs,
+                  public ReportDialogs,
                   public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -27,6 +28,9 @@ class QuietSeam : public Seam,
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
+  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  void showDistrInfo(DistrInfoReport&) override {}
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
@@ -80,7 +84,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -95,7 +99,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -112,7 +116,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

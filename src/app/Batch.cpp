@@ -18,7 +18,11 @@ namespace {
 
 // Answers for a run without a user: every message is kept to be printed, questions are answered
 // No, dialogs are cancelled.
-class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialogs, public OrderDialogs {
+class BatchSeam : public Seam,
+                  public ParticipantDialogs,
+                  public CatalogueDialogs,
+                  public OrderDialogs,
+                  public ReportDialogs {
  public:
   QStringList messages;
 
@@ -35,6 +39,8 @@ class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   void showAbout() override {}
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
+  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override {
     return false;
   }
@@ -42,6 +48,7 @@ class BatchSeam : public Seam, public ParticipantDialogs, public CatalogueDialog
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
+  void showDistrInfo(DistrInfoReport&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -130,8 +137,39 @@ const QVector<BatchDocument>& batchDocuments() {
          if (!selectCustomer(o, in.customer)) return false;
          return pdf ? o.orderDocuments.orderConsolPrint() : o.orderDocuments.orderConsolExport();
        }},
+      {QStringLiteral("tree"),
+       QStringLiteral("the downline of distributor --customer with volumes in --period (default: this month)"),
+       {QStringLiteral("--customer")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeDownline(o.core.normalizeID(in.customer), pdf);
+       }},
   };
   return documents;
+}
+
+int runImport(const CommandLine& cl, QString& message) {
+  if (cl.importKind != QLatin1String("statuses")) {
+    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses").arg(cl.importKind);
+    return 2;
+  }
+  BatchSeam seam;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  int changed = -1;
+  try {
+    if (!office.core.initError && office.core.connect())
+      changed = office.participants.markNewCust(1000, 1001, QFileInfo(cl.importFile).absoluteFilePath());
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    changed = -1;
+  }
+  if (changed < 0) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the statuses were not changed");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  message = QString::number(changed);
+  return 0;
 }
 
 int runBatch(const CommandLine& cl, QString& message) {
@@ -190,7 +228,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

@@ -3,7 +3,8 @@
 namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-               OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+               OrderDialogs& orderDialogs, ReportDialogs& reportDialogs, printing::DocumentSink& documents,
+               const QString& programDir,
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
@@ -11,7 +12,8 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),
       money(core, participants),
-      bonuses(core, participants) {}
+      bonuses(core, participants),
+      distributorReports(core, catalogue, participants, reportDialogs, documents) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

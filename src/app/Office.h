@@ -12,6 +12,7 @@
 #include "orders/OrderDocuments.h"
 #include "orders/Orders.h"
 #include "participants/Participants.h"
+#include "reports/DistributorReports.h"
 
 namespace tvx {
 
@@ -21,7 +22,8 @@ class Office {
   // Data folder. The seams answer every message and dialog the operations ask for; the sink takes
   // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-         OrderDialogs& orderDialogs, printing::DocumentSink& documents, const QString& programDir,
+         OrderDialogs& orderDialogs, ReportDialogs& reportDialogs, printing::DocumentSink& documents,
+         const QString& programDir,
          const QString& dataDirOverride = QString());
   Office(const Office&) = delete;
   Office& operator=(const Office&) = delete;
@@ -38,6 +40,7 @@ class Office {
   OrderDocuments orderDocuments;
   Money money;
   Bonuses bonuses;
+  DistributorReports distributorReports;
 };
 
 }  // namespace tvx

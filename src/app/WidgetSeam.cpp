@@ -1,6 +1,8 @@
 #include "app/WidgetSeam.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 
 #include "app/AboutDialog.h"
 #include "ui/MessageDialog.h"
@@ -13,10 +15,12 @@
 #include "catalogue/SerieDialog.h"
 #include "orders/ItemsDialog.h"
 #include "orders/OrderDialog.h"
+#include "participants/CustIdDialog.h"
 #include "participants/DistrDialog.h"
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
+#include "reports/DistrInfoWindow.h"
 #include "spreadsheet/Delivery.h"
 
 namespace tvx {
@@ -63,6 +67,22 @@ bool WidgetSeam::editStore(int mode, const QString& caption, StoreValues& values
 
 bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) {
   return runEditor<DistrDialog>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) {
+  CustIdDialog dlg(caption, values, lookups, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+QString WidgetSeam::chooseNumberList(const QString& title, const QString& filter, const QString& fileName) {
+  return QFileDialog::getOpenFileName(owner(), title, QDir::home().filePath(fileName), filter);
+}
+
+void WidgetSeam::showDistrInfo(DistrInfoReport& report) {
+  DistrInfoWindow w(report, owner());
+  w.exec();
 }
 
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,

@@ -9,6 +9,7 @@
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "reports/ReportDialogs.h"
 
 namespace tvx {
 
@@ -16,6 +17,7 @@ class WidgetSeam : public Seam,
                    public ParticipantDialogs,
                    public CatalogueDialogs,
                    public OrderDialogs,
+                   public ReportDialogs,
                    public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
@@ -30,12 +32,15 @@ class WidgetSeam : public Seam,
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
+  QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
   bool editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) override;
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+  void showDistrInfo(DistrInfoReport& report) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "support/OfficeFixture.h"
 #include "support/SampleData.h"
+#include "support/PdfProbe.h"
 #include "support/WorkbookReader.h"
 
 using namespace tvx;
@@ -122,6 +123,39 @@ TEST_F(BatchTest, TheProgramWritesWithoutADisplay) {
   const QString help = QString::fromUtf8(p.readAllStandardOutput());
   for (const char* name : {"invoice", "invoice-a4", "invoice-a5", "consolidated-order"})
     EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(BatchTest, TheDownlineAsPdfAndAsWorkbook) {
+  ASSERT_EQ(run({"--report", "tree", "--customer", "100"}, out("t.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("t.pdf")).join("\n").contains("Петров Петр Петрович"));
+  ASSERT_EQ(run({"--report", "tree", "--customer", "100"}, out("t.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("t.xlsx")).text(5, 3), sample::kPetrov);
+  EXPECT_EQ(run({"--report", "tree", "--customer", "555"}, out("u.pdf")), 1);
+  EXPECT_TRUE(message.contains("Дистрибьютор не выбран!")) << message.toStdString();
+}
+
+TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
+  auto import = [&](const QString& file) {
+    const CommandLine cl =
+        parseCommandLine({"--data-dir", dataDir.path(), "--import", "statuses", file});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runImport(cl, message);
+  };
+  QFile list(out("IDList.txt"));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("0000101\r\n0000100\r\n");
+  list.close();
+  EXPECT_EQ(import(out("IDList.txt")), 0) << message.toStdString();
+  EXPECT_EQ(message, "1");
+  EXPECT_EQ(scalar("select CUST_TYPE from CUSTOMERS where CUST_ID = '0000101'"), 1001);
+
+  EXPECT_EQ(import(out("none.txt")), 1);
+  EXPECT_TRUE(message.contains("Произошла ошибка, статусы дистрибьюторов не изменены!")) << message.toStdString();
+  EXPECT_EQ(parseCommandLine({"--import", "statuses"}).error, "--import needs KIND and FILE");
+  const CommandLine other = parseCommandLine({"--import", "goods", "x.txt"});
+  ASSERT_TRUE(other.error.isEmpty());
+  EXPECT_EQ(runImport(other, message), 2);
 }
 
 }  // namespace

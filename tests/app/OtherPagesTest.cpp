@@ -341,7 +341,7 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
                           {"srsbMarkNewCust", "Отметить \"новичков\"",
                            "Изменить статус дистрибьюторов\r\nсо значения  \"Новый\" на значение\r\n\"Дистрибьютор\" по "
                            "списку.",
-                           false, false},
+                           true, false},
                           {"srsbRecalcReserves", "Перерасчитать\r\nостатки",
                            "Перерасчитать остатки продукции\r\nна всех складах", false, false},
                           {"srsbPeriodAddYear", "Добавить год\r\nв \"Периоды\"", "Добавить год в таблицу \"Периоды\"",

@@ -80,7 +80,7 @@ TEST(Schema, UpgradeRunsOnlyTheMissingScripts) {
   fb::Attachment att;
   att.attach(db.params());
   ASSERT_EQ(schemaVersion(att), 1);
-  EXPECT_EQ(upgradeDatabase(att), latestSchemaVersion() - 1);
+  EXPECT_EQ(upgradeDatabase(att), int(bundledScripts().size()) - 1);  // every script but the first
   EXPECT_EQ(schemaVersion(att), latestSchemaVersion());
   EXPECT_EQ(upgradeDatabase(att), 0);
 }

@@ -46,7 +46,7 @@ void OfficeFixture::addStore(const QString& id, const QString& name) {
 
 Office& OfficeFixture::makeOffice() {
   office.reset();
-  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, documents,
+  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, reportDialogs, documents,
                                     QCoreApplication::applicationDirPath(), dataDir.path());
   return *office;
 }

@@ -43,6 +43,7 @@ class OfficeFixture {
   ScriptedParticipantDialogs participantDialogs;
   ScriptedCatalogueDialogs catalogueDialogs;
   ScriptedOrderDialogs orderDialogs;
+  ScriptedReportDialogs reportDialogs;
   ScriptedDocumentSink documents;
   std::unique_ptr<Office> office;
 };

@@ -15,6 +15,7 @@
 #include "orders/OrderDialogs.h"
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
+#include "reports/ReportDialogs.h"
 
 namespace tvx::test {
 
@@ -69,9 +70,15 @@ class ScriptedParticipantDialogs : public ParticipantDialogs {
   std::vector<EditorCall> editorCalls;
   std::vector<StoreValues> storesShown;
   std::vector<DistrValues> distrsShown;
+  std::deque<std::optional<std::function<void(CustIdValues&)>>> custIdDialogs;
+  std::vector<CustIdValues> custIdsShown;
+  std::deque<QString> numberListFiles;  // the files chosen, in order; empty (or none left) = cancelled
+  std::vector<QStringList> numberListDialogs;  // title, filter and proposed name of each opening
 
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
+  QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
 };
 
 class ScriptedCatalogueDialogs : public CatalogueDialogs {
@@ -102,6 +109,16 @@ class ScriptedOrderDialogs : public OrderDialogs {
 
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
+};
+
+// The report windows: each opening is recorded and the report is handed to the next script
+// entry (the "user" working in the window); with the script empty the window is just closed.
+class ScriptedReportDialogs : public ReportDialogs {
+ public:
+  std::deque<std::function<void(DistrInfoReport&)>> distrInfoScripts;
+  std::vector<QString> opened;  // the windows opened, by name, in order
+
+  void showDistrInfo(DistrInfoReport& report) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a

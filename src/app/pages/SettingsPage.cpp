@@ -28,11 +28,10 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   QPushButton* addYear = makeGridButton(this, "srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
                                         QStringLiteral("Добавить год в таблицу \"Периоды\""));
 
-  // The recalculation of sale prices is not offered; marking newcomers and recalculating the
-  // reserves come with their operations.
+  // The recalculation of sale prices is not offered; recalculating the reserves comes with its
+  // operation.
   salePrice->setEnabled(false);
   salePrice->setVisible(false);
-  markNew->setEnabled(false);
   reserves->setEnabled(false);
 
   grid->addWidget(mainSettings, 0, 0);
@@ -45,6 +44,7 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
 
   connect(mainSettings, &QAbstractButton::clicked, this, [&office] { office.core.editMainSettings(1); });
   connect(settings, &QAbstractButton::clicked, this, [&office] { office.core.editSettings(1); });
+  connect(markNew, &QAbstractButton::clicked, this, [&office] { office.participants.markNewCust(1000, 1001); });
   connect(addYear, &QAbstractButton::clicked, this, [&office] { office.core.periodAddYear(); });
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The operations that open the reports about distributors and their purchases, from the pages'
+// buttons and from the command line: each makes its report with the office's inputs and hands
+// it to its window, or writes its printed form or workbook straight away.
+#include "catalogue/Catalogue.h"
+#include "data/Core.h"
+#include "participants/Participants.h"
+#include "printing/DocumentSink.h"
+#include "reports/ReportDialogs.h"
+
+namespace tvx {
+
+class DistributorReports {
+ public:
+  DistributorReports(Core& core, Catalogue& catalogue, Participants& participants, ReportDialogs& dialogs,
+                     printing::DocumentSink& sink);
+
+  // The distributor information of the current (or named) distributor in the current period;
+  // "Дистрибьютор не выбран!" when there is none. False when nothing was opened.
+  bool distrInfo(const QString& id = QString());
+  // The downline of the named distributor in the current period, built and printed (asPdf) or
+  // exported with every level and the default volume filter; false when there is nothing to write.
+  bool writeDownline(const QString& id, bool asPdf);
+
+ private:
+  bool selectDistr(const QString& id);
+
+  Core& core_;
+  Catalogue& catalogue_;
+  Participants& participants_;
+  ReportDialogs& dialogs_;
+  printing::DocumentSink& sink_;
+};
+
+}  // namespace tvx
