@@ -31,6 +31,7 @@ class QuietSeam : public Seam,
   bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
   QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
   void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }

@@ -44,6 +44,7 @@ class NoWindows : public Seam,
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}

@@ -49,6 +49,7 @@ class BatchSeam : public Seam,
   bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -142,6 +143,15 @@ const QVector<BatchDocument>& batchDocuments() {
        {QStringLiteral("--customer")},
        [](Office& o, const BatchInputs& in, bool pdf) {
          return o.distributorReports.writeDownline(o.core.normalizeID(in.customer), pdf);
+       }},
+      {QStringLiteral("birthdays"), QStringLiteral("the distributors born in the month of --period (default: this month)"),
+       {},
+       [](Office& o, const BatchInputs&, bool pdf) { return o.distributorReports.writeBirthdays(o.core.curPeriod, pdf); }},
+      {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");
+         o.distributorReports.printCustCard();
+         return true;
        }},
   };
   return documents;

@@ -20,6 +20,7 @@
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
+#include "reports/BirthdaysWindow.h"
 #include "reports/DistrInfoWindow.h"
 #include "spreadsheet/Delivery.h"
 
@@ -82,6 +83,11 @@ QString WidgetSeam::chooseNumberList(const QString& title, const QString& filter
 
 void WidgetSeam::showDistrInfo(DistrInfoReport& report) {
   DistrInfoWindow w(report, owner());
+  w.exec();
+}
+
+void WidgetSeam::showBirthdays(BirthdaysReport& report, int currentPeriod) {
+  BirthdaysWindow w(report, currentPeriod, owner());
   w.exec();
 }
 

@@ -41,6 +41,7 @@ class WidgetSeam : public Seam,
   bool editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) override;
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showDistrInfo(DistrInfoReport& report) override;
+  void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

@@ -1,5 +1,6 @@
 #include "reports/DistributorReports.h"
 
+#include "reports/BirthdaysReport.h"
 #include "reports/DistrInfoReport.h"
 
 namespace tvx {
@@ -41,6 +42,23 @@ bool DistributorReports::writeDownline(const QString& id, bool asPdf) {
   DistrInfoReport report(core_, catalogue_, sink_, currentDistr(participants_, core_.curPeriod));
   report.buildTree();
   return asPdf ? report.printTree() : report.exportTree();
+}
+
+void DistributorReports::birthdays() {
+  BirthdaysReport report(core_, catalogue_, sink_);
+  dialogs_.showBirthdays(report, core_.curPeriod);
+}
+
+bool DistributorReports::writeBirthdays(int period, bool asPdf) {
+  BirthdaysReport report(core_, catalogue_, sink_);
+  report.selectPeriod(period);
+  report.select();
+  return asPdf ? report.print() : report.exportToExcel();
+}
+
+void DistributorReports::printCustCard() {
+  printing::Report card(QStringLiteral("cust-card"));
+  sink_.showReport(card);
 }
 
 }  // namespace tvx

@@ -6,6 +6,7 @@
 #include "data/Core.h"
 #include "participants/Participants.h"
 #include "printing/DocumentSink.h"
+#include "printing/Report.h"
 #include "reports/ReportDialogs.h"
 
 namespace tvx {
@@ -21,6 +22,12 @@ class DistributorReports {
   // The downline of the named distributor in the current period, built and printed (asPdf) or
   // exported with every level and the default volume filter; false when there is nothing to write.
   bool writeDownline(const QString& id, bool asPdf);
+  // The birthdays window.
+  void birthdays();
+  // The birthdays in the month of `period`, printed (asPdf) or exported; false when there are none.
+  bool writeBirthdays(int period, bool asPdf);
+  // The blank consumer card, to print.
+  void printCustCard();
 
  private:
   bool selectDistr(const QString& id);

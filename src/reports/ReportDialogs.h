@@ -4,6 +4,7 @@
 // Each window works on the report it is given, which its caller owns.
 namespace tvx {
 
+class BirthdaysReport;
 class DistrInfoReport;
 
 class ReportDialogs {
@@ -11,6 +12,8 @@ class ReportDialogs {
   virtual ~ReportDialogs() = default;
   // The distributor information window (DistrInfoWindow).
   virtual void showDistrInfo(DistrInfoReport& report) = 0;
+  // The birthdays window (BirthdaysWindow), the current period chosen in its list.
+  virtual void showBirthdays(BirthdaysReport& report, int currentPeriod) = 0;
 };
 
 }  // namespace tvx

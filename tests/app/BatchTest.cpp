@@ -134,6 +134,17 @@ TEST_F(BatchTest, TheDownlineAsPdfAndAsWorkbook) {
   EXPECT_TRUE(message.contains("Дистрибьютор не выбран!")) << message.toStdString();
 }
 
+TEST_F(BatchTest, BirthdaysAndTheConsumerCard) {
+  // Ivanova was born on 8 March
+  ASSERT_EQ(run({"--report", "birthdays", "--period", "03.2027"}, out("b.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("b.xlsx")).text(4, 1), sample::kIvanova);
+  EXPECT_EQ(run({"--report", "birthdays", "--period", "04.2027"}, out("c.pdf")), 1);  // nobody
+  ASSERT_EQ(run({"--report", "consumer-card"}, out("card.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("card.pdf")).join("").contains("Карточка потребителя"));
+  EXPECT_EQ(run({"--report", "consumer-card"}, out("card.xlsx")), 1);
+  EXPECT_TRUE(message.contains(".pdf")) << message.toStdString();
+}
+
 TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
   auto import = [&](const QString& file) {
     const CommandLine cl =

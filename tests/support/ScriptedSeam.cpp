@@ -98,6 +98,14 @@ void ScriptedReportDialogs::showDistrInfo(DistrInfoReport& report) {
   next(report);
 }
 
+void ScriptedReportDialogs::showBirthdays(BirthdaysReport& report, int) {
+  opened.push_back(QStringLiteral("Birthdays"));
+  if (birthdaysScripts.empty()) return;
+  auto next = birthdaysScripts.front();
+  birthdaysScripts.pop_front();
+  next(report);
+}
+
 bool ScriptedCatalogueDialogs::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                                  const PriceCategoryLookups&) {
   editorCalls.push_back({mode, caption});

@@ -118,7 +118,9 @@ class ScriptedReportDialogs : public ReportDialogs {
   std::deque<std::function<void(DistrInfoReport&)>> distrInfoScripts;
   std::vector<QString> opened;  // the windows opened, by name, in order
 
+  std::deque<std::function<void(BirthdaysReport&)>> birthdaysScripts;
   void showDistrInfo(DistrInfoReport& report) override;
+  void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a

@@ -5,6 +5,7 @@
 
 #include "app/pages/PageParts.h"
 #include "app/pages/PageServices.h"
+#include "app/Office.h"
 
 namespace tvx {
 
@@ -17,8 +18,8 @@ struct ReportButton {
   bool hidden;
 };
 
-// In the order they stand on the page, two to a row. The report windows and prints are not
-// part of the program yet, so every button stays disabled.
+// In the order they stand on the page, two to a row. A button whose report is not part of the
+// program yet stays disabled.
 const ReportButton kButtons[] = {
     {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false},
     {"rrsbRepStores", "Списание продукции",
@@ -35,12 +36,19 @@ const ReportButton kButtons[] = {
 
 }  // namespace
 
-ReportsPage::ReportsPage(PageServices& /*services*/, QWidget* parent) : QWidget(parent) {
+ReportsPage::ReportsPage(PageServices& services, QWidget* parent) : QWidget(parent) {
+  Office& office = services.office();
+  const QHash<QString, std::function<void()>> operations = {
+      {QStringLiteral("rrsbPrintCustCard"), [&office] { office.distributorReports.printCustCard(); }},
+      {QStringLiteral("rrsbBirthdays"), [&office] { office.distributorReports.birthdays(); }},
+  };
   QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
   for (const ReportButton& r : kButtons) {
     QPushButton* b = makeGridButton(this, r.name, QString::fromUtf8(r.caption), QString::fromUtf8(r.hint));
-    b->setEnabled(false);
+    const auto op = operations.constFind(QLatin1String(r.name));
+    b->setEnabled(op != operations.constEnd());
+    if (op != operations.constEnd()) connect(b, &QAbstractButton::clicked, this, *op);
     if (r.hidden) {
       b->setVisible(false);
       continue;  // a hidden button leaves no gap
