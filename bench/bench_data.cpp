@@ -32,6 +32,7 @@ class QuietSeam : public Seam,
   QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }

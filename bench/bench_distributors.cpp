@@ -12,6 +12,7 @@
 #include "app/Office.h"
 #include "data/DbSchema.h"
 #include "reports/DistrInfoReport.h"
+#include "reports/OrdersReport.h"
 #include "util/PeriodCodes.h"
 
 using namespace tvx;
@@ -45,6 +46,7 @@ class NoWindows : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}
@@ -117,6 +119,23 @@ TreeDb& treeDb() {
   return db;
 }
 
+// Milliseconds isql takes to run `sql` on the database (its output thrown away), or -1 when it
+// cannot run it.
+double isqlMs(const QString& sql) {
+  QProcess p;
+  p.setProgram(QStringLiteral("isql-fb"));
+  p.setArguments({"-q", "-user", "SYSDBA", "-password", "masterkey", treeDb().path});
+  p.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start();
+  if (!p.waitForStarted()) return -1;
+  p.write(sql.toUtf8());
+  p.closeWriteChannel();
+  if (!p.waitForFinished(600000) || p.exitCode() != 0) return -1;
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
 // The same downline as one recursive query with levels and each member's volume in the period,
 // run by isql on the database; milliseconds, or -1 when isql cannot run it.
 double isqlDownlineMs(const QString& top) {
@@ -174,5 +193,57 @@ void BM_DownlineBesideIsql(benchmark::State& state) {
   state.counters["us_per_member"] = ours / n * 1000.0 / size;
 }
 BENCHMARK(BM_DownlineBesideIsql)->Arg(2)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The orders report over a year (every order of the generated data, from the main store, at the
+// cash desk) beside isql running the same statement.
+void BM_OrdersYearBesideIsql(benchmark::State& state) {
+  const QDate last = QDate::currentDate();
+  const QDate first = last.addYears(-1);
+  double ours = 0, plain = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    {
+      NoWindows seam;
+      Office office(seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
+      if (!office.core.connect()) {
+        state.SkipWithError("cannot connect");
+        return;
+      }
+      OrdersReport report(office.core, office.catalogue, seam);
+      report.selection.first = first;
+      report.selection.last = last;
+      report.selection.storeId = QStringLiteral("0000001");
+      QElapsedTimer t;
+      t.start();
+      report.select();
+      rows = report.query().recordCount();
+      ours += double(t.nsecsElapsed()) / 1e6;
+    }
+    const QString sql = QStringLiteral(
+        "set heading off;\nset list off;\n"
+        "select O.ORDER_ID, O.ORDER_CUST_ID, O.ORDER_SENDER_ID, O.ORDER_DATE, O.ORDER_PERIOD, O.ORDER_PC, "
+        "O.ORDER_TYPE_CP, O.ORDER_AMOUNT_CP, O.ORDER_PAYDESK, O.ORDER_SUM_SCORES, O.ORDER_SUM_PRICES, O.ORDER_TYPE, "
+        "O.ORDER_REMARK, O.ORDER_SESSION_ID, O.ORDER_CR_DATE, O.ORDER_CR_TIME, O.ORDER_CR_OC, O.ORDER_ED_DATE, "
+        "O.ORDER_ED_TIME, O.ORDER_OC, %1 as ORDER_CUST_NAME, %2 as ORDER_SENDER_NAME, %3 as ORDER_PERIOD_NAME, "
+        "case when O.ORDER_TYPE_CP between 0 and 3 then coalesce(FN_CALC_ORDER_SUM_CP(O.ORDER_ID), 0) "
+        "else O.ORDER_SUM_PRICES end as ORDER_CALC_PRICES from ORDERS O, CUSTOMERS C where ((O.ORDER_CUST_ID = "
+        "C.CUST_ID) and (O.ORDER_SENDER_ID = '0000001') and (O.ORDER_PAYDESK = 0) and (O.ORDER_DATE >= '%4') and "
+        "(O.ORDER_DATE <= '%5')) order by O.ORDER_DATE, O.ORDER_ID;\n")
+                            .arg(sqlCustName("O.ORDER_CUST_ID"), sqlCustName("O.ORDER_SENDER_ID"),
+                                 sqlPeriodName("O.ORDER_PERIOD"), first.toString(Qt::ISODate), last.toString(Qt::ISODate));
+    const double ms = isqlMs(sql);
+    if (ms < 0) {
+      state.SkipWithError("isql failed");
+      return;
+    }
+    plain += ms;
+  }
+  const double n = double(state.iterations());
+  state.counters["rows"] = rows;
+  state.counters["program_ms"] = ours / n;
+  state.counters["isql_ms"] = plain / n;
+  state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+}
+BENCHMARK(BM_OrdersYearBesideIsql)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

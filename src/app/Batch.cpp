@@ -50,6 +50,7 @@ class BatchSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -147,6 +148,19 @@ const QVector<BatchDocument>& batchDocuments() {
       {QStringLiteral("birthdays"), QStringLiteral("the distributors born in the month of --period (default: this month)"),
        {},
        [](Office& o, const BatchInputs&, bool pdf) { return o.distributorReports.writeBirthdays(o.core.curPeriod, pdf); }},
+      {QStringLiteral("orders"),
+       QStringLiteral("the orders of --period (default: this month) from --store (default: the main store), "
+                      "of --customer when given"),
+       {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeOrders(false, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
+                                                 in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
+       }},
+      {QStringLiteral("sales-analysis"), QStringLiteral("the orders report's selection on the sales analysis form"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeOrders(true, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
+                                                 in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
+       }},
       {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
          if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");

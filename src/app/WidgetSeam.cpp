@@ -22,6 +22,7 @@
 #include "printing/ReportPreview.h"
 #include "reports/BirthdaysWindow.h"
 #include "reports/DistrInfoWindow.h"
+#include "reports/OrdersWindow.h"
 #include "spreadsheet/Delivery.h"
 
 namespace tvx {
@@ -88,6 +89,11 @@ void WidgetSeam::showDistrInfo(DistrInfoReport& report) {
 
 void WidgetSeam::showBirthdays(BirthdaysReport& report, int currentPeriod) {
   BirthdaysWindow w(report, currentPeriod, owner());
+  w.exec();
+}
+
+void WidgetSeam::showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) {
+  OrdersWindow w(report, launch.period, launch.storeId, launch.customerName, launch.normalizeId, owner());
   w.exec();
 }
 

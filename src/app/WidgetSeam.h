@@ -42,6 +42,7 @@ class WidgetSeam : public Seam,
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   void showDistrInfo(DistrInfoReport& report) override;
   void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
+  void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

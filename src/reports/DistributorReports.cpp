@@ -2,6 +2,7 @@
 
 #include "reports/BirthdaysReport.h"
 #include "reports/DistrInfoReport.h"
+#include "reports/OrdersReport.h"
 
 namespace tvx {
 
@@ -52,6 +53,44 @@ void DistributorReports::birthdays() {
 bool DistributorReports::writeBirthdays(int period, bool asPdf) {
   BirthdaysReport report(core_, catalogue_, sink_);
   report.selectPeriod(period);
+  report.select();
+  return asPdf ? report.print() : report.exportToExcel();
+}
+
+OrdersLaunch DistributorReports::ordersLaunch() {
+  OrdersLaunch l;
+  l.period = core_.curPeriod;
+  l.storeId = core_.settings.mainStoreId;
+  l.customerName = [this](const QString& id) { return participants_.custGetName(id); };
+  l.normalizeId = [this](const QString& id) { return core_.normalizeID(id); };
+  return l;
+}
+
+void DistributorReports::ordersReport() {
+  OrdersReport report(core_, catalogue_, sink_);
+  dialogs_.showOrdersReport(report, ordersLaunch());
+}
+
+void DistributorReports::salesAnalysis() {
+  SalesAnalysisReport report(core_, catalogue_, sink_);
+  dialogs_.showOrdersReport(report, ordersLaunch());
+}
+
+bool DistributorReports::writeOrders(bool salesAnalysis, int period, const QString& store, const QString& customer,
+                                     bool asPdf) {
+  OrdersReport orders(core_, catalogue_, sink_);
+  SalesAnalysisReport sales(core_, catalogue_, sink_);
+  OrdersReport& report = salesAnalysis ? sales : orders;
+  OrdersSelection& s = report.selection;
+  s.first = s.last = QDate::currentDate();
+  s.periodMode = 2;
+  s.period = period;
+  s.periodName = core_.periodName(period);
+  s.storeId = store.isEmpty() ? core_.settings.mainStoreId : store;
+  s.storeText = QStringLiteral("(") + s.storeId + QStringLiteral(") ") + participants_.custGetName(s.storeId);
+  s.byCustomer = !customer.isEmpty();
+  s.customerId = customer;
+  if (s.byCustomer) s.customerName = participants_.custGetName(customer);
   report.select();
   return asPdf ? report.print() : report.exportToExcel();
 }

@@ -28,9 +28,17 @@ class DistributorReports {
   bool writeBirthdays(int period, bool asPdf);
   // The blank consumer card, to print.
   void printCustCard();
+  // The orders report and the sales analysis windows.
+  void ordersReport();
+  void salesAnalysis();
+  // The orders of `period` (only the period), from `store` (the main store when empty), of
+  // `customer` when given, at the cash desk, printed (asPdf) or exported; the sales analysis on
+  // its own form. False when there are none.
+  bool writeOrders(bool salesAnalysis, int period, const QString& store, const QString& customer, bool asPdf);
 
  private:
   bool selectDistr(const QString& id);
+  OrdersLaunch ordersLaunch();
 
   Core& core_;
   Catalogue& catalogue_;

@@ -145,6 +145,19 @@ TEST_F(BatchTest, BirthdaysAndTheConsumerCard) {
   EXPECT_TRUE(message.contains(".pdf")) << message.toStdString();
 }
 
+TEST_F(BatchTest, OrdersReportAndSalesAnalysis) {
+  // this period's orders of Ivanova from the main store: 1 and 2
+  ASSERT_EQ(run({"--report", "orders"}, out("o.xlsx")), 0) << message.toStdString();
+  const auto wb = readWorkbook(out("o.xlsx"));
+  EXPECT_EQ(wb.text(1, 1), "Отчет по заказам");
+  EXPECT_EQ(wb.number(4, 1), sample::kOrderK115);
+  EXPECT_EQ(wb.number(5, 1), sample::kOrderPlain);
+  EXPECT_EQ(wb.text(6, 8), "Итого:");
+  ASSERT_EQ(run({"--report", "sales-analysis", "--customer", "100"}, out("s.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("s.pdf")).join("").contains("Отчет по заказам за период"));
+  EXPECT_EQ(run({"--report", "orders", "--store", "2"}, out("n.pdf")), 1);  // none from that store
+}
+
 TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
   auto import = [&](const QString& file) {
     const CommandLine cl =

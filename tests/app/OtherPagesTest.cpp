@@ -313,7 +313,7 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
   auto& p = page<ReportsPage>();
   expectBigButtons(
       p, {
-             {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false, false},
+             {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", true, false},
              {"rrsbRepStores", "Списание продукции",
               "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)",
               false, false},
@@ -326,7 +326,7 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
              {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", true,
               false},
              {"rrsbSalesAnalysis", "Анализ товарооборота",
-              "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", false, true},
+              "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", true, true},
          });
   EXPECT_EQ(p.findChildren<QPushButton*>().size(), 9);
 }

@@ -106,6 +106,14 @@ void ScriptedReportDialogs::showBirthdays(BirthdaysReport& report, int) {
   next(report);
 }
 
+void ScriptedReportDialogs::showOrdersReport(OrdersReport& report, const OrdersLaunch&) {
+  opened.push_back(QStringLiteral("Orders"));
+  if (ordersScripts.empty()) return;
+  auto next = ordersScripts.front();
+  ordersScripts.pop_front();
+  next(report);
+}
+
 bool ScriptedCatalogueDialogs::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                                  const PriceCategoryLookups&) {
   editorCalls.push_back({mode, caption});

@@ -120,7 +120,9 @@ class ScriptedReportDialogs : public ReportDialogs {
 
   std::deque<std::function<void(BirthdaysReport&)>> birthdaysScripts;
   void showDistrInfo(DistrInfoReport& report) override;
+  std::deque<std::function<void(OrdersReport&)>> ordersScripts;
   void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
+  void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a

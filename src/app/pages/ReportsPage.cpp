@@ -41,6 +41,8 @@ ReportsPage::ReportsPage(PageServices& services, QWidget* parent) : QWidget(pare
   const QHash<QString, std::function<void()>> operations = {
       {QStringLiteral("rrsbPrintCustCard"), [&office] { office.distributorReports.printCustCard(); }},
       {QStringLiteral("rrsbBirthdays"), [&office] { office.distributorReports.birthdays(); }},
+      {QStringLiteral("rrsbRepOrders"), [&office] { office.distributorReports.ordersReport(); }},
+      {QStringLiteral("rrsbSalesAnalysis"), [&office] { office.distributorReports.salesAnalysis(); }},
   };
   QGridLayout* grid = makeButtonGrid(this);
   int index = 0;
