@@ -21,6 +21,7 @@ class QuietSeam : public Seam,
                   public OrderDialogs,
                   public MoneyDialogs,
                   public StockReportDialogs,
+                  public ReportDialogs,
                   public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -29,6 +30,11 @@ class QuietSeam : public Seam,
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
+  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
@@ -88,7 +94,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -103,7 +109,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -120,7 +126,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -25,6 +25,7 @@ class SilentSeam : public Seam,
                    public OrderDialogs,
                    public MoneyDialogs,
                    public StockReportDialogs,
+                   public ReportDialogs,
                    public printing::DocumentSink {
  public:
   int showMessage(const QString&, const QString&, int) override { return mrOk; }
@@ -44,6 +45,11 @@ class SilentSeam : public Seam,
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showGoods(GoodsReport&) override {}
+  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
+  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showReport(printing::Report&) override {}
@@ -129,7 +135,7 @@ ReviseInputs oneStore() {
 
 void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -187,7 +193,7 @@ BENCHMARK(BM_ReviseOneStoreOverAYear)->UseManualTime()->Unit(benchmark::kMillise
 // Every store and buffer store against the grantee: the time per store is reported.
 void BM_ReviseAllStores(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

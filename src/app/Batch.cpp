@@ -25,7 +25,8 @@ class BatchSeam : public Seam,
                   public CatalogueDialogs,
                   public OrderDialogs,
                   public MoneyDialogs,
-                  public StockReportDialogs {
+                  public StockReportDialogs,
+                  public ReportDialogs {
  public:
   QStringList messages;
 
@@ -42,6 +43,8 @@ class BatchSeam : public Seam,
   void showAbout() override {}
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
+  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
+  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override {
     return false;
   }
@@ -55,6 +58,9 @@ class BatchSeam : public Seam,
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showGoods(GoodsReport&) override {}
+  void showDistrInfo(DistrInfoReport&) override {}
+  void showBirthdays(BirthdaysReport&, int) override {}
+  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -259,8 +265,61 @@ const QVector<BatchDocument>& batchDocuments() {
          report->select();
          return pdf ? report->print() : report->exportToExcel();
        }},
+      {QStringLiteral("tree"),
+       QStringLiteral("the downline of distributor --customer with volumes in --period (default: this month)"),
+       {QStringLiteral("--customer")},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeDownline(o.core.normalizeID(in.customer), pdf);
+       }},
+      {QStringLiteral("birthdays"), QStringLiteral("the distributors born in the month of --period (default: this month)"),
+       {},
+       [](Office& o, const BatchInputs&, bool pdf) { return o.distributorReports.writeBirthdays(o.core.curPeriod, pdf); }},
+      {QStringLiteral("orders"),
+       QStringLiteral("the orders of --period (default: this month) from --store (default: the main store), "
+                      "of --customer when given"),
+       {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeOrders(false, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
+                                                 in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
+       }},
+      {QStringLiteral("sales-analysis"), QStringLiteral("the orders report's selection on the sales analysis form"), {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         return o.distributorReports.writeOrders(true, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
+                                                 in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
+       }},
+      {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
+       [](Office& o, const BatchInputs&, bool pdf) {
+         if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");
+         o.distributorReports.printCustCard();
+         return true;
+       }},
   };
   return documents;
+}
+
+int runImport(const CommandLine& cl, QString& message) {
+  if (cl.importKind != QLatin1String("statuses")) {
+    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses").arg(cl.importKind);
+    return 2;
+  }
+  BatchSeam seam;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  int changed = -1;
+  try {
+    if (!office.core.initError && office.core.connect())
+      changed = office.participants.markNewCust(1000, 1001, QFileInfo(cl.importFile).absoluteFilePath());
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    changed = -1;
+  }
+  if (changed < 0) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the statuses were not changed");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  message = QString::number(changed);
+  return 0;
 }
 
 int runBatch(const CommandLine& cl, QString& message) {
@@ -327,7 +386,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

@@ -42,4 +42,9 @@ const QVector<BatchDocument>& batchDocuments();
 // on failure (non-zero, and no output file is left behind).
 int runBatch(const CommandLine& cl, QString& message);
 
+// Runs --import for the parsed command line: `statuses` gives the newcomers of a number list the
+// distributor status. Exit code 0 with the number changed in `message`, or non-zero with the
+// program's message (and nothing changed).
+int runImport(const CommandLine& cl, QString& message);
+
 }  // namespace tvx

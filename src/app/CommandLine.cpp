@@ -34,6 +34,15 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--client-category")) value(i, cl.clientCategory);
     else if (a == QLatin1String("--id")) value(i, cl.id);
     else if (a == QLatin1String("--demo")) cl.demo = true;
+    else if (a == QLatin1String("--import")) {
+      if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
+          args[i + 2].startsWith(QLatin1String("--")))
+        cl.error = QStringLiteral("--import needs KIND and FILE");
+      else {
+        cl.importKind = args[++i];
+        cl.importFile = args[++i];
+      }
+    }
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) cl.help = true;
     else if (a == QLatin1String("--version")) cl.version = true;
     else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
@@ -49,6 +58,8 @@ CommandLine parseCommandLine(const QStringList& args) {
                            !cl.id.isEmpty();
   if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
     cl.error = QStringLiteral("--output and the report inputs go with --report");
+  if (cl.error.isEmpty() && !cl.importKind.isEmpty() && (!cl.report.isEmpty() || !cl.createDatabase.isEmpty()))
+    cl.error = QStringLiteral("--import goes alone, without --report or --create-database");
   if (cl.error.isEmpty() && !cl.report.isEmpty() && !cl.createDatabase.isEmpty())
     cl.error = QStringLiteral("--report and --create-database do not go together");
   return cl;
@@ -60,6 +71,7 @@ QString usageText() {
       "       tovarix --create-database NAME [--user USER --password PASSWORD] [--demo]\n"
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
       "               [--period MM.YYYY] [--category N] [--client-category N] [--id N] --output FILE\n"
+      "       tovarix [--data-dir DIR] --import statuses FILE\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -72,6 +84,8 @@ QString usageText() {
       "                           printed form when FILE ends in .pdf, the spreadsheet export when\n"
       "                           it ends in .xlsx; prints the file's path, or the program's message\n"
       "                           and exits non-zero\n"
+      "  --import statuses FILE   give the newcomers listed in FILE (one number a line) the status\n"
+      "                           of distributor, all or nothing; prints how many were changed\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

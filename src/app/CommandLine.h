@@ -16,6 +16,8 @@ struct CommandLine {
   // the batch mode: --report NAME [inputs] --output FILE
   QString report, output;
   QString store, grantee, customer, period, category, clientCategory, id;
+  // the batch import: --import KIND FILE
+  QString importKind, importFile;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

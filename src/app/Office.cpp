@@ -4,7 +4,7 @@ namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
                OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
-               printing::DocumentSink& documents, const QString& programDir,
+               ReportDialogs& reportDialogs, printing::DocumentSink& documents, const QString& programDir,
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
@@ -14,7 +14,8 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       orderDocuments(core, participants, catalogue, orders, documents),
       money(core, participants, catalogue, moneyDialogs, documents),
       bonuses(core, participants),
-      stockReports(core, participants, catalogue, documents, stockReportDialogs) {}
+      stockReports(core, participants, catalogue, documents, stockReportDialogs),
+      distributorReports(core, catalogue, participants, reportDialogs, documents) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

@@ -14,6 +14,7 @@
 #include "orders/Orders.h"
 #include "participants/Participants.h"
 #include "reports/StockReports.h"
+#include "reports/DistributorReports.h"
 
 namespace tvx {
 
@@ -24,7 +25,7 @@ class Office {
   // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
          OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
-         printing::DocumentSink& documents, const QString& programDir,
+         ReportDialogs& reportDialogs, printing::DocumentSink& documents, const QString& programDir,
          const QString& dataDirOverride = QString());
   Office(const Office&) = delete;
   Office& operator=(const Office&) = delete;
@@ -43,6 +44,7 @@ class Office {
   Money money;
   Bonuses bonuses;
   StockReports stockReports;
+  DistributorReports distributorReports;
 };
 
 }  // namespace tvx

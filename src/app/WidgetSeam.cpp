@@ -1,6 +1,8 @@
 #include "app/WidgetSeam.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 
 #include "app/AboutDialog.h"
 #include "ui/MessageDialog.h"
@@ -17,12 +19,16 @@
 #include "reports/ReviseWindow.h"
 #include "orders/ItemsDialog.h"
 #include "orders/OrderDialog.h"
+#include "participants/CustIdDialog.h"
 #include "participants/DistrDialog.h"
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
 #include "reports/GoodsWindow.h"
 #include "reports/ReservesWindow.h"
+#include "reports/BirthdaysWindow.h"
+#include "reports/DistrInfoWindow.h"
+#include "reports/OrdersWindow.h"
 #include "spreadsheet/Delivery.h"
 
 namespace tvx {
@@ -71,6 +77,32 @@ bool WidgetSeam::editStore(int mode, const QString& caption, StoreValues& values
 
 bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) {
   return runEditor<DistrDialog>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) {
+  CustIdDialog dlg(caption, values, lookups, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+QString WidgetSeam::chooseNumberList(const QString& title, const QString& filter, const QString& fileName) {
+  return QFileDialog::getOpenFileName(owner(), title, QDir::home().filePath(fileName), filter);
+}
+
+void WidgetSeam::showDistrInfo(DistrInfoReport& report) {
+  DistrInfoWindow w(report, owner());
+  w.exec();
+}
+
+void WidgetSeam::showBirthdays(BirthdaysReport& report, int currentPeriod) {
+  BirthdaysWindow w(report, currentPeriod, owner());
+  w.exec();
+}
+
+void WidgetSeam::showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) {
+  OrdersWindow w(report, launch.period, launch.storeId, launch.customerName, launch.normalizeId, owner());
+  w.exec();
 }
 
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,

@@ -11,6 +11,7 @@
 #include "participants/ParticipantDialogs.h"
 #include "printing/DocumentSink.h"
 #include "reports/StockReportDialogs.h"
+#include "reports/ReportDialogs.h"
 
 namespace tvx {
 
@@ -20,6 +21,7 @@ class WidgetSeam : public Seam,
                    public OrderDialogs,
                    public MoneyDialogs,
                    public StockReportDialogs,
+                   public ReportDialogs,
                    public printing::DocumentSink {
  public:
   // Dialogs are owned by `window` (the main window once it exists); without one they belong
@@ -39,6 +41,8 @@ class WidgetSeam : public Seam,
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
+  QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
@@ -52,6 +56,9 @@ class WidgetSeam : public Seam,
   void showReserves(ReservesReport& report) override;
   void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
   void showGoods(GoodsReport& report) override;
+  void showDistrInfo(DistrInfoReport& report) override;
+  void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
+  void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;
 

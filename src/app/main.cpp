@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
     std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
     return rc;
   }
+  if (!cl.importKind.isEmpty()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString message;
+    const int rc = tvx::runImport(cl, message);
+    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    return rc;
+  }
   if (!cl.createDatabase.isEmpty()) {
     QCoreApplication app(argc, argv);
     QString message;
@@ -73,7 +81,8 @@ int main(int argc, char** argv) {
 
   tvx::WidgetSeam seam;
   seam.setSplash(splash);
-  tvx::Office office(seam, seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  tvx::Office office(seam, seam, seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(),
+                     cl.dataDir);
   seam.setOffice(&office);
   splash->repaintNow();
   tvx::MainWindow mainWindow(office);

@@ -36,6 +36,20 @@ QString displayText(const fb::Value& v, const ColumnDef& c, const DisplayContext
       return ctx.priceCategoryName ? ctx.priceCategoryName(v) : QString();
     case Display::Currency:
       return ctx.currencyName ? ctx.currencyName(v) : QString();
+    case Display::CustType:
+      if (!ctx.codes || v.isNull()) return QString();
+      try {
+        const qint64 code = v.toInt();
+        return ctx.codes->text(code >= 1000 ? CodeList::DistrTypes : CodeList::StoreTypes, std::optional<qint64>(code));
+      } catch (const std::exception&) {
+        return kUndefinedType;
+      }
+    case Display::TreeLevel: {
+      if (v.isNull()) return QString();
+      const qint64 level = v.toInt();
+      const QString number = QString::number(level);
+      return level <= 6 ? QString(int(std::max<qint64>(level, 0)), QLatin1Char(' ')) + number : number.rightJustified(7);
+    }
   }
   return QString();
 }

@@ -22,6 +22,8 @@ enum class Display {
   Sex,         // 0 man, 1 woman, other unknown
   PriceCategory,  // PC_NAME of a category id, "Данные отсутствуют" when there is none
   Currency,    // CUR_NAME of a currency id, empty when there is none
+  CustType,    // a customer's type: the distributor texts from 1000 on, the store texts below
+  TreeLevel,   // a level of a downline: the number after as many blanks (7 characters from level 7 on)
 };
 
 struct ColumnDef {

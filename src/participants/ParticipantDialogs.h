@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs the participants' operations ask for. The program opens the real dialogs
-// (StoreDialog, DistrDialog); tests answer from a script. Each returns true when the user saved
+// (StoreDialog, DistrDialog, CustIdDialog); tests answer from a script. Each returns true when the user saved
 // and then leaves the edited values in `values`.
 #include <QString>
 
@@ -14,6 +14,11 @@ class ParticipantDialogs {
   // mode 0 new, 1 edit; `caption` is the window title.
   virtual bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) = 0;
   virtual bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) = 0;
+  // The number and second number of a store or distributor (CustIdDialog).
+  virtual bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) = 0;
+  // The file-open dialog for a list of numbers (`filter` as "Текстовый файл (*.txt)", `fileName`
+  // proposed): the chosen file, empty when cancelled.
+  virtual QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) = 0;
 };
 
 }  // namespace tvx

@@ -44,6 +44,14 @@ struct DistrValues {
   bool operator==(const DistrValues&) const = default;
 };
 
+// A customer's number and second number (a distributor's sponsor, a store's power of attorney)
+// as the renumbering dialog changes them; the name is shown only.
+struct CustIdValues {
+  QString id;    // CUST_ID
+  QString is;    // CUST_IS
+  QString name;  // the customer's name
+  bool operator==(const CustIdValues&) const = default;
+};
 
 // Read-only look-ups a participant dialog needs beyond the numbers (all answer from the database
 // through the reading calls).

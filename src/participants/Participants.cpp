@@ -2,6 +2,12 @@
 // deleting.
 #include "participants/Participants.h"
 
+#include <QFile>
+#include <QSet>
+#include <stdexcept>
+
+#include "util/NumberList.h"
+
 namespace tvx {
 
 namespace {
@@ -14,6 +20,7 @@ const QString kEditDistr = QStringLiteral("Редактирование инфо
 const QString kDeleteDistr = QStringLiteral("Удаление дистрибьютора");
 const QString kNoStore = QStringLiteral("Склад не выбран!");
 const QString kNoDistr = QStringLiteral("Дистрибьютор не выбран!");
+const QString kEditCustId = QStringLiteral("Редактирование номера/спонсора покупателя");
 
 fb::Value dateOrNull(const QDate& d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
 
@@ -484,6 +491,81 @@ bool Participants::distrGoToSponsor(const QString& id) {
   const QString sponsor = distrs_.field(QStringLiteral("DISTR_IS")).toString();
   if (sponsor.isEmpty()) return false;
   return distrLocate(sponsor);
+}
+
+// ------------------------------------------------------------------ renumbering
+
+QString Participants::custEditID_IS(const QString& id) {
+  custRefresh(id);
+  if (!custSelected(id)) return QString();
+  CustIdValues v;
+  v.id = currentCustId();
+  v.is = custNumbers_.field(QStringLiteral("CUST_IS")).toString();
+  v.name = custNumbers_.field(QStringLiteral("CUST_NAME")).toString();
+  const QString old = v.id;
+  if (!dialogs_.editCustIdIs(kEditCustId, v, numberLookups())) return QString();
+  const QString renumbered = v.id == old ? QString() : v.id;
+  const bool saved = core_.saveWith(kEditCustId, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
+    core_.callProc(QStringLiteral("SP_EDIT_CUST_ID_IS"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_CUST_ID"), old);
+      sp.set(QStringLiteral("IP_CUST_IS"), v.is);
+      sp.set(QStringLiteral("IP_NEW_CUST_ID"), renumbered);
+    });
+  });
+  custRefresh(saved ? v.id : old);
+  return saved ? renumbered : QString();
+}
+
+void Participants::storeEditID_IS(const QString& id) {
+  if (!storeSelected(id)) {
+    core_.showMessageDlg(QStringLiteral("Редактирование номера/доверенности склада"), kNoStore, kMsgInfo);
+    return;
+  }
+  storeRefresh(custEditID_IS(currentStoreId()));
+}
+
+void Participants::distrEditID_IS(const QString& id) {
+  if (!distrSelected(id)) {
+    core_.showMessageDlg(QStringLiteral("Редактирование номера/спонсора дистрибьютора"), kNoDistr, kMsgInfo);
+    return;
+  }
+  distrRefresh(custEditID_IS(currentDistrId()));
+}
+
+// ------------------------------------------------------------------ status import
+
+int Participants::markNewCust(int from, int to, const QString& path) {
+  const QString caption = QStringLiteral("Изменение статусов дистрибьюторов");
+  const QString file = !path.isEmpty() ? path
+                                       : dialogs_.chooseNumberList(
+                                             QStringLiteral("Импортировать список номеров дистрибьюторов из текстового файла"),
+                                             QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("IDList.txt"));
+  if (file.isEmpty()) return -1;
+  int changed = 0;
+  const bool done =
+      core_.saveWith(caption, QStringLiteral("Произошла ошибка, статусы дистрибьюторов не изменены!"), [&] {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + file).toStdString());
+        const QStringList lines = numberListLines(f.readAll());
+        // the customers of the type, read once in this unit of work; a line names one exactly as
+        // stored, and one changed leaves the set, so a repeated line is not changed again
+        QSet<QString> ofType;
+        fb::Statement q(core_.editTransaction(), QStringLiteral("select CUST_ID from CUSTOMERS where CUST_TYPE = :T"));
+        q.setParam(QStringLiteral("T"), from);
+        q.open();
+        while (q.next()) ofType.insert(q.field(0).toString());
+        q.close();
+        for (const QString& line : lines) {
+          if (!ofType.remove(line)) continue;
+          custEdit(line, to, QString(), true);
+          ++changed;
+        }
+      });
+  distrRefresh();
+  custRefresh();
+  if (!done) return -1;
+  core_.showMessageDlg(caption, QStringLiteral("Статусы дистрибьюторов успешно изменены!"), kMsgInfo);
+  return changed;
 }
 
 // ------------------------------------------------------------------ navigation on the number lists

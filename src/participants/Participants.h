@@ -46,6 +46,16 @@ class Participants : public QObject, public ListOwner {
   bool distrEdit(const QString& id = QString());
   bool distrDelete(const QString& id = QString());
   bool distrGoToSponsor(const QString& id = QString());
+  // Renumbering: the customer's number and second number through the renumbering dialog, saved
+  // in one unit of work; the new number, or empty when it is unchanged, cancelled or refused.
+  QString custEditID_IS(const QString& id = QString());
+  // The same for the current (or named) store or distributor, whose list then follows.
+  void storeEditID_IS(const QString& id = QString());
+  void distrEditID_IS(const QString& id = QString());
+  // Gives every customer listed in a number list file (asked for when `path` is empty) whose type
+  // is `from` the type `to`, all or nothing. The number of customers changed; -1 when cancelled
+  // or failed (then nothing changed and the failure was shown).
+  int markNewCust(int from, int to, const QString& path = QString());
 
   // ---- the number lists: refreshing, locating, selecting and moving
   void storeRefresh(const QString& id = QString());

@@ -18,12 +18,22 @@ ReportModel::~ReportModel() {
   if (startedTransaction_) ignoringErrors([&] { core_.editTransaction().rollback(); });
 }
 
-void ReportModel::select() {
-  query_.close();
+void ReportModel::beginWork() {
   if (!core_.editTransaction().isActive()) {
     core_.editTransaction().start();
     startedTransaction_ = true;
   }
+}
+
+void ReportModel::abandonWork() {
+  query_.close();
+  if (startedTransaction_) ignoringErrors([&] { core_.editTransaction().rollback(); });
+  startedTransaction_ = false;
+}
+
+void ReportModel::select() {
+  query_.close();
+  beginWork();
   prepareQuery(query_);
   try {
     query_.open();

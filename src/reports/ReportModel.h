@@ -62,6 +62,12 @@ class ReportModel {
   // Sets the query's text and parameters from the report's inputs (values always as parameters).
   virtual void prepareQuery(ListDataSet& query) = 0;
 
+  // For reports that prepare work rows: joins the editing transaction, or starts it to be rolled
+  // back with the report (as select() does). abandonWork() closes the query and rolls back a
+  // transaction the report started, so that none of the rows it prepared remain.
+  void beginWork();
+  void abandonWork();
+
   // The printed form: by default the program's form of that name; tests and special reports
   // may build their own.
   virtual QString form() const = 0;

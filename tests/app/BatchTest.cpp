@@ -13,6 +13,7 @@
 #include "support/OfficeFixture.h"
 #include "support/PdfProbe.h"
 #include "support/SampleData.h"
+#include "support/PdfProbe.h"
 #include "support/WorkbookReader.h"
 
 using namespace tvx;
@@ -196,6 +197,63 @@ TEST_F(BatchTest, TheProgramWritesWithoutADisplay) {
   const QString help = QString::fromUtf8(p.readAllStandardOutput());
   for (const char* name : {"invoice", "invoice-a4", "invoice-a5", "consolidated-order"})
     EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(BatchTest, TheDownlineAsPdfAndAsWorkbook) {
+  ASSERT_EQ(run({"--report", "tree", "--customer", "100"}, out("t.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("t.pdf")).join("\n").contains("Петров Петр Петрович"));
+  ASSERT_EQ(run({"--report", "tree", "--customer", "100"}, out("t.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("t.xlsx")).text(5, 3), sample::kPetrov);
+  EXPECT_EQ(run({"--report", "tree", "--customer", "555"}, out("u.pdf")), 1);
+  EXPECT_TRUE(message.contains("Дистрибьютор не выбран!")) << message.toStdString();
+}
+
+TEST_F(BatchTest, BirthdaysAndTheConsumerCard) {
+  // Ivanova was born on 8 March
+  ASSERT_EQ(run({"--report", "birthdays", "--period", "03.2027"}, out("b.xlsx")), 0) << message.toStdString();
+  EXPECT_EQ(readWorkbook(out("b.xlsx")).text(4, 1), sample::kIvanova);
+  EXPECT_EQ(run({"--report", "birthdays", "--period", "04.2027"}, out("c.pdf")), 1);  // nobody
+  ASSERT_EQ(run({"--report", "consumer-card"}, out("card.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("card.pdf")).join("").contains("Карточка потребителя"));
+  EXPECT_EQ(run({"--report", "consumer-card"}, out("card.xlsx")), 1);
+  EXPECT_TRUE(message.contains(".pdf")) << message.toStdString();
+}
+
+TEST_F(BatchTest, OrdersReportAndSalesAnalysis) {
+  // this period's orders of Ivanova from the main store: 1 and 2
+  ASSERT_EQ(run({"--report", "orders"}, out("o.xlsx")), 0) << message.toStdString();
+  const auto wb = readWorkbook(out("o.xlsx"));
+  EXPECT_EQ(wb.text(1, 1), "Отчет по заказам");
+  EXPECT_EQ(wb.number(4, 1), sample::kOrderK115);
+  EXPECT_EQ(wb.number(5, 1), sample::kOrderPlain);
+  EXPECT_EQ(wb.text(6, 8), "Итого:");
+  ASSERT_EQ(run({"--report", "sales-analysis", "--customer", "100"}, out("s.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("s.pdf")).join("").contains("Отчет по заказам за период"));
+  EXPECT_EQ(run({"--report", "orders", "--store", "2"}, out("n.pdf")), 1);  // none from that store
+}
+
+TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
+  auto import = [&](const QString& file) {
+    const CommandLine cl =
+        parseCommandLine({"--data-dir", dataDir.path(), "--import", "statuses", file});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runImport(cl, message);
+  };
+  QFile list(out("IDList.txt"));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("0000101\r\n0000100\r\n");
+  list.close();
+  EXPECT_EQ(import(out("IDList.txt")), 0) << message.toStdString();
+  EXPECT_EQ(message, "1");
+  EXPECT_EQ(scalar("select CUST_TYPE from CUSTOMERS where CUST_ID = '0000101'"), 1001);
+
+  EXPECT_EQ(import(out("none.txt")), 1);
+  EXPECT_TRUE(message.contains("Произошла ошибка, статусы дистрибьюторов не изменены!")) << message.toStdString();
+  EXPECT_EQ(parseCommandLine({"--import", "statuses"}).error, "--import needs KIND and FILE");
+  const CommandLine other = parseCommandLine({"--import", "goods", "x.txt"});
+  ASSERT_TRUE(other.error.isEmpty());
+  EXPECT_EQ(runImport(other, message), 2);
 }
 
 }  // namespace

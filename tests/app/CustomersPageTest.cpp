@@ -30,7 +30,7 @@ const ButtonCase kButtons[] = {
     {"crsbStoreNew", "Добавить новый склад", true},
     {"crsbStoreEdit", "Редактировать информацию о текущем складе", true},
     {"crsbStoreDelete", "Удалить текущий склад", true},
-    {"crsbStoreEditID_IS", "Редактировать номер/доверенность текущего склада", false},
+    {"crsbStoreEditID_IS", "Редактировать номер/доверенность текущего склада", true},
     {"crsbStoreFirst", "Перейти к первому складу", true},
     {"crsbStorePrior", "Перейти к предыдущему складу", true},
     {"crsbStoreNext", "Перейти к следующему складу", true},
@@ -44,7 +44,7 @@ const ButtonCase kButtons[] = {
     {"crsbDistrNew", "Добавить нового дистрибьютора", true},
     {"crsbDistrEdit", "Редактировать информацию о текущем дистрибьюторе", true},
     {"crsbDistrDelete", "Удалить текущего дистрибьютора", true},
-    {"crsbDistrEditID_IS", "Редактировать номер/спонсора текущего дистрибьютора", false},
+    {"crsbDistrEditID_IS", "Редактировать номер/спонсора текущего дистрибьютора", true},
     {"crsbDistrFirst", "Перейти к первому дистрибьютору", true},
     {"crsbDistrPrior", "Перейти к предыдущему дистрибьютору", true},
     {"crsbDistrNext", "Перейти к следующему дистрибьютору", true},
@@ -52,7 +52,7 @@ const ButtonCase kButtons[] = {
     {"crsbDistrFind", "Найти дистрибьютора по номеру", true},
     {"crsbDistrRichFind", "Расширенный поиск дистрибьютора", false},
     {"crsbDistrGoToSponsor", "Перейти к спонсору текущего дистрибьютора", true},
-    {"crsbDistrInfo", "Информация о текущем дистрибьюторе (включая \"дерево\")", false},
+    {"crsbDistrInfo", "Информация о текущем дистрибьюторе (включая \"дерево\")", true},
 };
 
 TEST_F(CustomersPageTest, CustomersPageToolbarsCarryTheirHintsAndRegistrations) {

@@ -172,7 +172,8 @@ TEST_F(ReviseReportTest, TwoOperatorsWithTheSameCodeEachSeeTheirOwnLines) {
   ScriptedOrderDialogs od;
   ScriptedMoneyDialogs md;
   ScriptedStockReportDialogs sd;
-  Office second(otherSeam, pd, cd, od, md, sd, documents, QString(), dataDir.path());
+  ScriptedReportDialogs rd;
+  Office second(otherSeam, pd, cd, od, md, sd, rd, documents, QString(), dataDir.path());
   ASSERT_TRUE(second.core.connect());
   second.core.curGrantee = sample::kLeninStore;
 

@@ -47,7 +47,7 @@ void OfficeFixture::addStore(const QString& id, const QString& name) {
 Office& OfficeFixture::makeOffice() {
   office.reset();
   office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs,
-                                    stockReportDialogs, documents,
+                                    stockReportDialogs, reportDialogs, documents,
                                     QCoreApplication::applicationDirPath(), dataDir.path());
   return *office;
 }

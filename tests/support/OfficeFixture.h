@@ -45,6 +45,7 @@ class OfficeFixture {
   ScriptedOrderDialogs orderDialogs;
   ScriptedMoneyDialogs moneyDialogs;
   ScriptedStockReportDialogs stockReportDialogs;
+  ScriptedReportDialogs reportDialogs;
   ScriptedDocumentSink documents;
   std::unique_ptr<Office> office;
 };

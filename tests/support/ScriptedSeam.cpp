@@ -110,6 +110,44 @@ bool ScriptedParticipantDialogs::editDistr(int mode, const QString& caption, Dis
   return runScripted(distrDialogs, distrsShown, values);
 }
 
+bool ScriptedParticipantDialogs::editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups&) {
+  editorCalls.push_back({1, caption});
+  return runScripted(custIdDialogs, custIdsShown, values);
+}
+
+QString ScriptedParticipantDialogs::chooseNumberList(const QString& title, const QString& filter,
+                                                    const QString& fileName) {
+  numberListDialogs.push_back({title, filter, fileName});
+  if (numberListFiles.empty()) return QString();
+  const QString file = numberListFiles.front();
+  numberListFiles.pop_front();
+  return file;
+}
+
+void ScriptedReportDialogs::showDistrInfo(DistrInfoReport& report) {
+  opened.push_back(QStringLiteral("DistrInfo"));
+  if (distrInfoScripts.empty()) return;
+  auto next = distrInfoScripts.front();
+  distrInfoScripts.pop_front();
+  next(report);
+}
+
+void ScriptedReportDialogs::showBirthdays(BirthdaysReport& report, int) {
+  opened.push_back(QStringLiteral("Birthdays"));
+  if (birthdaysScripts.empty()) return;
+  auto next = birthdaysScripts.front();
+  birthdaysScripts.pop_front();
+  next(report);
+}
+
+void ScriptedReportDialogs::showOrdersReport(OrdersReport& report, const OrdersLaunch&) {
+  opened.push_back(QStringLiteral("Orders"));
+  if (ordersScripts.empty()) return;
+  auto next = ordersScripts.front();
+  ordersScripts.pop_front();
+  next(report);
+}
+
 bool ScriptedCatalogueDialogs::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                                  const PriceCategoryLookups&) {
   editorCalls.push_back({mode, caption});

@@ -21,6 +21,7 @@
 #include "reports/GoodsReport.h"
 #include "reports/ReservesReport.h"
 #include "reports/StockReportDialogs.h"
+#include "reports/ReportDialogs.h"
 
 namespace tvx::test {
 
@@ -77,9 +78,15 @@ class ScriptedParticipantDialogs : public ParticipantDialogs {
   std::vector<EditorCall> editorCalls;
   std::vector<StoreValues> storesShown;
   std::vector<DistrValues> distrsShown;
+  std::deque<std::optional<std::function<void(CustIdValues&)>>> custIdDialogs;
+  std::vector<CustIdValues> custIdsShown;
+  std::deque<QString> numberListFiles;  // the files chosen, in order; empty (or none left) = cancelled
+  std::vector<QStringList> numberListDialogs;  // title, filter and proposed name of each opening
 
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
+  bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
+  QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
 };
 
 class ScriptedCatalogueDialogs : public CatalogueDialogs {
@@ -141,6 +148,20 @@ class ScriptedStockReportDialogs : public StockReportDialogs {
   void showReserves(ReservesReport& report) override;
   void showConsolidatedReserves(ConsolidatedReservesReport& report) override;
   void showGoods(GoodsReport& report) override;
+};
+
+// The report windows: each opening is recorded and the report is handed to the next script
+// entry (the "user" working in the window); with the script empty the window is just closed.
+class ScriptedReportDialogs : public ReportDialogs {
+ public:
+  std::deque<std::function<void(DistrInfoReport&)>> distrInfoScripts;
+  std::vector<QString> opened;  // the windows opened, by name, in order
+
+  std::deque<std::function<void(BirthdaysReport&)>> birthdaysScripts;
+  void showDistrInfo(DistrInfoReport& report) override;
+  std::deque<std::function<void(OrdersReport&)>> ordersScripts;
+  void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
+  void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a

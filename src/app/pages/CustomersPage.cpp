@@ -131,9 +131,10 @@ QWidget* CustomersPage::buildStoreSection() {
                                      thenStoresChanged([this] { office_.participants.storeEdit(); })));
   bar->addWidget(makeOperationButton(panel, "crsbStoreDelete", QStringLiteral("Удалить текущий склад"), Glyph::Delete,
                                      thenStoresChanged([this] { office_.participants.storeDelete(); })));
-  bar->addWidget(makeDisabledToolButton(panel, "crsbStoreEditID_IS",
-                                        QStringLiteral("Редактировать номер/доверенность текущего склада"),
-                                        Glyph::EditNumber));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreEditID_IS",
+                                     QStringLiteral("Редактировать номер/доверенность текущего склада"),
+                                     Glyph::EditNumber,
+                                     thenStoresChanged([this] { office_.participants.storeEditID_IS(); })));
   addToolbarGap(bar);
 
   const NavButtons nav = makeNavButtons(panel, "crsbStore", QStringLiteral("складу"));
@@ -235,9 +236,10 @@ QWidget* CustomersPage::buildDistrSection() {
                                      thenDistrNavigation([this] { office_.participants.distrEdit(); })));
   bar->addWidget(makeOperationButton(panel, "crsbDistrDelete", QStringLiteral("Удалить текущего дистрибьютора"),
                                      Glyph::Delete, thenDistrNavigation([this] { office_.participants.distrDelete(); })));
-  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrEditID_IS",
-                                        QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"),
-                                        Glyph::EditNumber));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrEditID_IS",
+                                     QStringLiteral("Редактировать номер/спонсора текущего дистрибьютора"),
+                                     Glyph::EditNumber,
+                                     thenDistrNavigation([this] { office_.participants.distrEditID_IS(); })));
   addToolbarGap(bar);
 
   const NavButtons nav = makeNavButtons(panel, "crsbDistr", QStringLiteral("дистрибьютору"));
@@ -260,8 +262,9 @@ QWidget* CustomersPage::buildDistrSection() {
                               office_.core.showMessageDlg(QStringLiteral("Поиск спонсора дистрибьютора"),
                                                  QStringLiteral("Спонсор дистрибьютора не найден!"), kMsgInfo);
                           })));
-  bar->addWidget(makeDisabledToolButton(
-      panel, "crsbDistrInfo", QStringLiteral("Информация о текущем дистрибьюторе (включая \"дерево\")"), Glyph::Info));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrInfo",
+                                     QStringLiteral("Информация о текущем дистрибьюторе (включая \"дерево\")"),
+                                     Glyph::Info, [this] { office_.distributorReports.distrInfo(); }));
   bar->addStretch();
   section.box->addLayout(bar);
 

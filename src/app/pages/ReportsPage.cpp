@@ -22,20 +22,24 @@ struct ReportButton {
 // In the order they stand on the page, two to a row. A button whose report is not part of the
 // program yet stays disabled.
 const ReportButton kButtons[] = {
-    {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false},
+    {"rrsbRepOrders", "Отчет по\r\nзаказам", "Сформировать отчет по заказам", false,
+     [](Office& o) { o.distributorReports.ordersReport(); }},
     {"rrsbRepStores", "Списание продукции",
      "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)", false,
      [](Office& o) { o.stockReports.writeOff(); }},
-    {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false},
+    {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false,
+     [](Office& o) { o.distributorReports.printCustCard(); }},
     {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false,
      [](Office& o) { o.stockReports.goodsReport(); }},
     {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании", false},
     {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", true},
     {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false,
      [](Office& o) { o.money.allStoresRevise(); }},
-    {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false},
+    {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false,
+     [](Office& o) { o.distributorReports.birthdays(); }},
     {"rrsbSalesAnalysis", "Анализ товарооборота",
-     "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", true},
+     "Сформировать отчет о товарообороте\r\nскладов/дистрибьюторских структур", true,
+     [](Office& o) { o.distributorReports.salesAnalysis(); }},
     {"rrsbRepConsolReserves", "Сводные остатки", "Сформировать отчет о сводных\r\nостатках продукции всех складов",
      false, [](Office& o) { o.stockReports.consolidatedReserves(); }},
 };

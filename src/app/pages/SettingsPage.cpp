@@ -28,10 +28,8 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   QPushButton* addYear = makeGridButton(this, "srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
                                         QStringLiteral("Добавить год в таблицу \"Периоды\""));
 
-  // The recalculation of sale prices is not offered on the page; marking newcomers comes with its
-  // operation.
+  // The recalculation of sale prices is not offered on the page.
   salePrice->setVisible(false);
-  markNew->setEnabled(false);
 
   grid->addWidget(mainSettings, 0, 0);
   grid->addWidget(settings, 0, 1);
@@ -45,6 +43,7 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   connect(settings, &QAbstractButton::clicked, this, [&office] { office.core.editSettings(1); });
   connect(salePrice, &QAbstractButton::clicked, this, [&office] { office.catalogue.recalcSalePrice(); });
   connect(reserves, &QAbstractButton::clicked, this, [&office] { office.catalogue.recalcReserves(); });
+  connect(markNew, &QAbstractButton::clicked, this, [&office] { office.participants.markNewCust(1000, 1001); });
   connect(addYear, &QAbstractButton::clicked, this, [&office] { office.core.periodAddYear(); });
 }
 
