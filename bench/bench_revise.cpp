@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "NullSeam.h"
 #include "app/Office.h"
 #include "data/DbSchema.h"
 #include "data/fb/ScriptRunner.h"
@@ -18,44 +19,7 @@ using namespace tvx;
 
 namespace {
 
-// Answers nothing: benchmarks show no windows.
-class SilentSeam : public Seam,
-                   public ParticipantDialogs,
-                   public CatalogueDialogs,
-                   public OrderDialogs,
-                   public MoneyDialogs,
-                   public StockReportDialogs,
-                   public ReportDialogs,
-                   public printing::DocumentSink {
- public:
-  int showMessage(const QString&, const QString&, int) override { return mrOk; }
-  bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
-  bool editSettings(int, DbSettingsValues&, const SettingsLookups&) override { return false; }
-  int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
-  bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
-  bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
-  bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
-  bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
-  bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }
-  bool editOrder(int, const QString&, OrderValues&, const OrderLookups&) override { return false; }
-  bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
-  bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
-  void showRevise(const ReviseInputs&) override {}
-  void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
-  void showReserves(ReservesReport&) override {}
-  void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
-  void showGoods(GoodsReport&) override {}
-  bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
-  QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
-  void showDistrInfo(DistrInfoReport&) override {}
-  void showBirthdays(BirthdaysReport&, int) override {}
-  void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
-  void showLog(const QStringList&) override {}
-  void showAbout() override {}
-  void showReport(printing::Report&) override {}
-  QString workbookPath(const QString&) override { return QString(); }
-  bool openWorkbook(const QString&) override { return false; }
-};
+using SilentSeam = bench::NullSeam;
 
 constexpr int kStores = 10;
 constexpr int kOrders = 200000;

@@ -55,20 +55,6 @@ QVector<ColumnDef> finRules() {
           rule("FIN_ED_DATE", Display::Date),      rule("FIN_ED_TIME", Display::Time)};
 }
 
-// One row of a list as a data set of one row: a document over the current record.
-class OneRow : public printing::ReportDataSet {
- public:
-  OneRow(printing::ReportDataSet& rows, int row) : rows_(rows), row_(row) {}
-  int rowCount() override { return 1; }
-  bool hasColumn(const QString& column) const override { return rows_.hasColumn(column); }
-  QString text(int, const QString& column) override { return rows_.text(row_, column); }
-  std::optional<Decimal> number(int, const QString& column) override { return rows_.number(row_, column); }
-
- private:
-  printing::ReportDataSet& rows_;
-  int row_;
-};
-
 }  // namespace
 
 QString receiptSumInWords(const Decimal& sum) { return words::amountInWords(sum.rescaled(2).abs(), 0); }
@@ -279,7 +265,7 @@ bool Money::finPrint(int finId) {
   const fb::Value sum = f.field(QStringLiteral("FIN_SUM"));
   const QString sumInWords = receiptSumInWords(sum.isNull() ? Decimal() : sum.toDecimal(2));
   printing::ListReportData rows(finances_, finRules(), catalogue_.displayContext());
-  OneRow current(rows, finances_.current());
+  printing::OneRow current(rows, finances_.current());
   printing::Report report(QStringLiteral("fin-a4"));
   report.setDataSet(QStringLiteral("ibqrFins"), current);
   report.setVariables([&](const QString& name) -> QString {
@@ -430,10 +416,10 @@ bool Money::payupPrint(int puId) {
                                           rule("PU_FINAL_DATE", Display::Date), rule("PU_SUM", Display::Money),
                                           rule("PU_SUM_ON_HAND", Display::Money)},
                                 catalogue_.displayContext());
-  OneRow payup(rows, payups_.current());
+  printing::OneRow payup(rows, payups_.current());
   ListDataSet& custs = participants_.custNumberList();
   printing::ListReportData custRows(custs, {}, catalogue_.displayContext());
-  OneRow cust(custRows, custs.current());
+  printing::OneRow cust(custRows, custs.current());
   printing::Report report(QStringLiteral("payup-a4"));
   report.setDataSet(QStringLiteral("ibqrPayups"), payup);
   report.setDataSet(QStringLiteral("ibqrCustsID"), cust);

@@ -57,21 +57,6 @@ QVector<ColumnDef> consolidatedRules() {
   return {rule("ITEM_SCORE", Display::Money), rule("ITEM_PRICE", Display::Money)};
 }
 
-// One row of a list as a data set of one row: the header fields of a document read the current
-// order this way.
-class OneRow : public printing::ReportDataSet {
- public:
-  OneRow(printing::ReportDataSet& rows, int row) : rows_(rows), row_(row) {}
-  int rowCount() override { return 1; }
-  bool hasColumn(const QString& column) const override { return rows_.hasColumn(column); }
-  QString text(int, const QString& column) override { return rows_.text(row_, column); }
-  std::optional<Decimal> number(int, const QString& column) override { return rows_.number(row_, column); }
-
- private:
-  printing::ReportDataSet& rows_;
-  int row_;
-};
-
 // Leaves a list on its first row whatever happens on the way (the grids show it so after a
 // document).
 struct BackToFirst {
@@ -124,7 +109,7 @@ bool OrderDocuments::orderPrint(int order, InvoiceForm form) {
   }
   const DisplayContext ctx = catalogue_.displayContext();
   printing::ListReportData orderRows(orderList, orderRules(), ctx);
-  OneRow current(orderRows, orderList.current());
+  printing::OneRow current(orderRows, orderList.current());
   printing::ListReportData lines(items, itemRules(), ctx);
   const QString custId = orderList.field(QStringLiteral("ORDER_CUST_ID")).toString();
   const QString senderId = orderList.field(QStringLiteral("ORDER_SENDER_ID")).toString();

@@ -61,6 +61,21 @@ class ListReportData : public ReportDataSet {
   QLocale locale_;
 };
 
+// One row of another data set as a data set of one row: the header fields of a document read the
+// current record of a list this way.
+class OneRow : public ReportDataSet {
+ public:
+  OneRow(ReportDataSet& rows, int row) : rows_(rows), row_(row) {}
+  int rowCount() override { return 1; }
+  bool hasColumn(const QString& column) const override { return rows_.hasColumn(column); }
+  QString text(int, const QString& column) override { return rows_.text(row_, column); }
+  std::optional<Decimal> number(int, const QString& column) override { return rows_.number(row_, column); }
+
+ private:
+  ReportDataSet& rows_;
+  int row_;
+};
+
 // Rows held in memory, every value given as the text the form shows. number() reads that text as
 // a decimal ("12.50" or "12,50"); an empty text is null. For generated documents and tests.
 class TableReportData : public ReportDataSet {
