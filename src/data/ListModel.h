@@ -44,6 +44,15 @@ struct DisplayContext {
   std::function<QString(const fb::Value&)> currencyName;
 };
 
+// A display rule for a column that is shown, not laid out in a grid (documents, exports).
+inline ColumnDef displayRule(const char* field, Display display, CodeList list = CodeList::StoreTypes) {
+  ColumnDef c;
+  c.field = QLatin1String(field);
+  c.display = display;
+  c.list = list;
+  return c;
+}
+
 // Text of one value under a display rule.
 QString displayText(const fb::Value& v, const ColumnDef& c, const DisplayContext& ctx,
                     const QLocale& locale = QLocale());

@@ -38,21 +38,13 @@ void setFinInputs(fb::ProcedureCaller& sp, const FinValues& v, const QString& oc
   sp.set(QStringLiteral("IP_FIN_OC"), oc);
 }
 
-ColumnDef rule(const char* field, Display display, CodeList list = CodeList::StoreTypes) {
-  ColumnDef c;
-  c.field = QLatin1String(field);
-  c.display = display;
-  c.list = list;
-  return c;
-}
-
 // How the receipt shows the columns of a finance record.
 QVector<ColumnDef> finRules() {
-  return {rule("FIN_DATE", Display::Date),         rule("FIN_TYPE", Display::Code, CodeList::FinTypes),
-          rule("FIN_CURRENCY", Display::Currency), rule("FIN_SUM", Display::Money),
-          rule("FIN_PAYDESK", Display::Code, CodeList::PaydeskTypes),
-          rule("FIN_CR_DATE", Display::Date),      rule("FIN_CR_TIME", Display::Time),
-          rule("FIN_ED_DATE", Display::Date),      rule("FIN_ED_TIME", Display::Time)};
+  return {displayRule("FIN_DATE", Display::Date),         displayRule("FIN_TYPE", Display::Code, CodeList::FinTypes),
+          displayRule("FIN_CURRENCY", Display::Currency), displayRule("FIN_SUM", Display::Money),
+          displayRule("FIN_PAYDESK", Display::Code, CodeList::PaydeskTypes),
+          displayRule("FIN_CR_DATE", Display::Date),      displayRule("FIN_CR_TIME", Display::Time),
+          displayRule("FIN_ED_DATE", Display::Date),      displayRule("FIN_ED_TIME", Display::Time)};
 }
 
 }  // namespace
@@ -412,9 +404,9 @@ bool Money::payupPrint(int puId) {
     core_.showMessageDlg(kPayupPrint, kNoPayup, kMsgInfo);
     return false;
   }
-  printing::ListReportData rows(payups_, {rule("PU_DATE", Display::Date), rule("PU_INITIAL_DATE", Display::Date),
-                                          rule("PU_FINAL_DATE", Display::Date), rule("PU_SUM", Display::Money),
-                                          rule("PU_SUM_ON_HAND", Display::Money)},
+  printing::ListReportData rows(payups_, {displayRule("PU_DATE", Display::Date), displayRule("PU_INITIAL_DATE", Display::Date),
+                                          displayRule("PU_FINAL_DATE", Display::Date), displayRule("PU_SUM", Display::Money),
+                                          displayRule("PU_SUM_ON_HAND", Display::Money)},
                                 catalogue_.displayContext());
   printing::OneRow payup(rows, payups_.current());
   ListDataSet& custs = participants_.custNumberList();

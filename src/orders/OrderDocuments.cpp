@@ -27,34 +27,26 @@ constexpr int kCoefficient = 1;
 constexpr int kDiscount = 2;
 constexpr int kSurcharge = 3;
 
-ColumnDef rule(const char* field, Display display, CodeList list = CodeList::StoreTypes) {
-  ColumnDef c;
-  c.field = QLatin1String(field);
-  c.display = display;
-  c.list = list;
-  return c;
-}
-
 // How the documents show the columns of an order and of its lines.
 QVector<ColumnDef> orderRules() {
-  return {rule("ORDER_DATE", Display::Date),
-          rule("ORDER_PC", Display::PriceCategory),
-          rule("ORDER_TYPE_CP", Display::Code, CodeList::TypesCP),
-          rule("ORDER_AMOUNT_CP", Display::Money),
-          rule("ORDER_SUM_SCORES", Display::Money),
-          rule("ORDER_SUM_PRICES", Display::Money),
-          rule("ORDER_CALC_PRICES", Display::Money),
-          rule("ORDER_PAYDESK", Display::Code, CodeList::PaydeskTypes),
-          rule("ORDER_TYPE", Display::Code, CodeList::OrderTypes)};
+  return {displayRule("ORDER_DATE", Display::Date),
+          displayRule("ORDER_PC", Display::PriceCategory),
+          displayRule("ORDER_TYPE_CP", Display::Code, CodeList::TypesCP),
+          displayRule("ORDER_AMOUNT_CP", Display::Money),
+          displayRule("ORDER_SUM_SCORES", Display::Money),
+          displayRule("ORDER_SUM_PRICES", Display::Money),
+          displayRule("ORDER_CALC_PRICES", Display::Money),
+          displayRule("ORDER_PAYDESK", Display::Code, CodeList::PaydeskTypes),
+          displayRule("ORDER_TYPE", Display::Code, CodeList::OrderTypes)};
 }
 
 QVector<ColumnDef> itemRules() {
-  return {rule("ITEM_QTY", Display::Number), rule("ITEM_SCORE", Display::Money), rule("ITEM_SCORE_SUM", Display::Money),
-          rule("ITEM_PRICE", Display::Money), rule("ITEM_PRICE_SUM", Display::Money)};
+  return {displayRule("ITEM_QTY", Display::Number), displayRule("ITEM_SCORE", Display::Money), displayRule("ITEM_SCORE_SUM", Display::Money),
+          displayRule("ITEM_PRICE", Display::Money), displayRule("ITEM_PRICE_SUM", Display::Money)};
 }
 
 QVector<ColumnDef> consolidatedRules() {
-  return {rule("ITEM_SCORE", Display::Money), rule("ITEM_PRICE", Display::Money)};
+  return {displayRule("ITEM_SCORE", Display::Money), displayRule("ITEM_PRICE", Display::Money)};
 }
 
 // Leaves a list on its first row whatever happens on the way (the grids show it so after a
