@@ -12,6 +12,27 @@ namespace tvx {
 
 namespace {
 
+// What keeps a customer (a store or a distributor) from being deleted.
+const QVector<Core::RecordUse>& customerUses() {
+  static const QVector<Core::RecordUse> uses{
+      {QStringLiteral("заказы покупателя"), QStringLiteral("select count(*) from ORDERS where ORDER_CUST_ID = :ID")},
+      {QStringLiteral("заказы, отпущенные со склада"),
+       QStringLiteral("select count(*) from ORDERS where ORDER_SENDER_ID = :ID")},
+      {QStringLiteral("движения финансов"),
+       QStringLiteral("select count(*) from FINANCES where FIN_STORE_ID = :ID or FIN_GRANTEE_ID = :ID")},
+      {QStringLiteral("выплаты"), QStringLiteral("select count(*) from PAYUPS where PU_CUST_ID = :ID")},
+      {QStringLiteral("бонусы"), QStringLiteral("select count(*) from BONUSES where BNS_DISTR_ID = :ID or BNS_STORE_ID = :ID")},
+      {QStringLiteral("остатки товаров"), QStringLiteral("select count(*) from RESERVES where RES_STORE_ID = :ID")},
+      {QStringLiteral("покупатели, у которых он спонсор"),
+       QStringLiteral("select count(*) from CUSTOMERS where CUST_IS = :ID and CUST_ID <> :ID")},
+      {QStringLiteral("покупатели с доверенностью на него"),
+       QStringLiteral("select count(*) from CUSTOMERS where CUST_STORE_ID = :ID and CUST_ID <> :ID")},
+      {QStringLiteral("склады, за которые он отвечает"),
+       QStringLiteral("select count(*) from STORES where STORE_RESP_ID = :ID and STORE_ID <> :ID")},
+  };
+  return uses;
+}
+
 const QString kNewStore = QStringLiteral("Добавление нового склада");
 const QString kEditStore = QStringLiteral("Редактирование информации о складе");
 const QString kDeleteStore = QStringLiteral("Удаление склада");
@@ -397,9 +418,13 @@ bool Participants::storeDelete(const QString& id) {
   const QString question = QStringLiteral("Удалить склад \"(") + number + QStringLiteral(") ") + custGetName(number) +
                            QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteStore, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteStore, QStringLiteral("Произошла ошибка, склад не был удален!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteStore, QStringLiteral("Произошла ошибка, склад не был удален!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_CUST"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
+      },
+      QStringLiteral("Склад ещё используется:"), customerUses(), number);
   storeRefresh(done ? QString() : number);
   return done;
 }
@@ -478,9 +503,13 @@ bool Participants::distrDelete(const QString& id) {
   const QString question = QStringLiteral("Удалить дистрибьютора \"(") + number + QStringLiteral(") ") +
                            custGetName(number) + QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteDistr, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteDistr, QStringLiteral("Произошла ошибка, дистрибьютор не был удален!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteDistr, QStringLiteral("Произошла ошибка, дистрибьютор не был удален!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_CUST"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
+      },
+      QStringLiteral("Дистрибьютор ещё используется:"), customerUses(), number);
   distrRefresh(done ? QString() : number);
   return done;
 }
