@@ -148,8 +148,7 @@ void EditDialog::makeButtons() {
 void EditDialog::addField(QGridLayout* grid, int row, int column, const QString& text, QWidget* w, int span,
                            const QString& hint) {
   auto* label = new QLabel(text, this);
-  label->setBuddy(w);
-  label->setWordWrap(true);
+  label->setBuddy(w);  // a label keeps to one line: the dialog grows to fit it
   if (!hint.isEmpty()) {
     label->setToolTip(hint);
     if (w->toolTip().isEmpty()) w->setToolTip(hint);
@@ -171,7 +170,10 @@ void EditDialog::layOut(QLayout* fields, Spare spare, int width, int height) {
     root->addStretch(1);
   }
   root->addLayout(buttons);
-  resize(width, height);
+  // the given size is the smallest: the dialog grows when its labels and fields need more in the
+  // font in use
+  const QSize need = root->minimumSize();
+  resize(std::max(width, need.width()), std::max(height, need.height()));
 }
 
 // ---------------------------------------------------------------------------------------------

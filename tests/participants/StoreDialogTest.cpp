@@ -351,7 +351,9 @@ TEST_F(StoreDialogTest, FieldsKeysAndLimits) {
   StoreDialog dlg(0, kNewCaption, fresh(), lookups(), seam);
   showActive(dlg);
   EXPECT_EQ(dlg.windowTitle(), kNewCaption);
-  EXPECT_EQ(dlg.size(), QSize(632, 488));
+  // the given size is the smallest; the dialog grows when its labels need more in the font in use
+  EXPECT_GE(dlg.width(), 632);
+  EXPECT_GE(dlg.height(), 488);
   EXPECT_FALSE(edit(dlg, "edtID")->isReadOnly());
   EXPECT_FALSE(edit(dlg, "edtStoreID")->isReadOnly());
   EXPECT_TRUE(edit(dlg, "edtStoreName")->isReadOnly());
