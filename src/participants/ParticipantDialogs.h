@@ -1,8 +1,10 @@
 #pragma once
 // The dialogs the participants' operations ask for. The program opens the real dialogs
-// (StoreDialog, DistrDialog, CustIdDialog); tests answer from a script. Each returns true when the user saved
-// and then leaves the edited values in `values`.
+// (StoreDialog, DistrDialog, CustIdDialog, SelectStoreDialog); tests answer from a script. Each editor
+// returns true when the user saved and then leaves the edited values in `values`.
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include "participants/ParticipantValues.h"
 
@@ -19,6 +21,10 @@ class ParticipantDialogs {
   // The file-open dialog for a list of numbers (`filter` as "Текстовый файл (*.txt)", `fileName`
   // proposed): the chosen file, empty when cancelled.
   virtual QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) = 0;
+  // The store selection dialog (SelectStoreDialog) over `stores` (number, name) in number order, the
+  // entry of `number` chosen when a store has it: the number chosen, empty when cancelled.
+  virtual QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                              const QString& number) = 0;
 };
 
 }  // namespace tvx

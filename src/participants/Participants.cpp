@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <optional>
 #include <stdexcept>
 
 #include "util/NumberList.h"
@@ -491,6 +492,23 @@ bool Participants::distrGoToSponsor(const QString& id) {
   const QString sponsor = distrs_.field(QStringLiteral("DISTR_IS")).toString();
   if (sponsor.isEmpty()) return false;
   return distrLocate(sponsor);
+}
+
+// ------------------------------------------------------------------ choosing a store
+
+QString Participants::storeSelect(const QString& number) {
+  QVector<QPair<QString, QString>> stores;
+  std::optional<JoinedTransaction> tr;
+  try {
+    tr.emplace(core_);
+    fb::Statement q(core_.editTransaction(), QStringLiteral("select STORE_ID, STORE_NAME from STORES order by STORE_ID"));
+    q.open();
+    while (q.next()) stores.append({q.field(0).toString(), q.field(1).toString()});
+    q.close();
+  } catch (const std::exception&) {
+    // the dialog still opens; it then offers what could be read
+  }
+  return dialogs_.selectStore(QStringLiteral("Выбор склада"), stores, number);
 }
 
 // ------------------------------------------------------------------ renumbering

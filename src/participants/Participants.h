@@ -46,6 +46,10 @@ class Participants : public QObject, public ListOwner {
   bool distrEdit(const QString& id = QString());
   bool distrDelete(const QString& id = QString());
   bool distrGoToSponsor(const QString& id = QString());
+  // A store chosen in the store selection dialog, `number` chosen at first when a store has it:
+  // the number chosen, empty when cancelled. The stores are read in the editing transaction,
+  // which is rolled back afterwards only when this call started it.
+  QString storeSelect(const QString& number = QString());
   // Renumbering: the customer's number and second number through the renumbering dialog, saved
   // in one unit of work; the new number, or empty when it is unchanged, cancelled or refused.
   QString custEditID_IS(const QString& id = QString());
