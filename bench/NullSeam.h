@@ -25,6 +25,7 @@ class NullSeam : public Seam,
   QString selectStore(const QString&, const QVector<QPair<QString, QString>>&, const QString&) override {
     return QString();
   }
+  bool richFind(RichFind&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}

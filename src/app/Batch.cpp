@@ -48,6 +48,7 @@ class BatchSeam : public Seam,
   QString selectStore(const QString&, const QVector<QPair<QString, QString>>&, const QString&) override {
     return QString();
   }
+  bool richFind(RichFind&) override { return false; }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override {
     return false;
   }

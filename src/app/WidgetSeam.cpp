@@ -21,6 +21,7 @@
 #include "orders/OrderDialog.h"
 #include "participants/CustIdDialog.h"
 #include "participants/DistrDialog.h"
+#include "participants/RichFindDialog.h"
 #include "participants/SelectStoreDialog.h"
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
@@ -96,6 +97,11 @@ QString WidgetSeam::selectStore(const QString& caption, const QVector<QPair<QStr
   SelectStoreDialog dlg(caption, stores, number, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return QString();
   return dlg.selectedNumber();
+}
+
+bool WidgetSeam::richFind(RichFind& finder) {
+  RichFindDialog dlg(finder, owner());
+  return dlg.exec() == QDialog::Accepted;
 }
 
 void WidgetSeam::showDistrInfo(DistrInfoReport& report) {

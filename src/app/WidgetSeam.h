@@ -45,6 +45,7 @@ class WidgetSeam : public Seam,
   QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
   QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
                       const QString& number) override;
+  bool richFind(RichFind& finder) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;

@@ -10,6 +10,8 @@
 
 namespace tvx {
 
+class RichFind;
+
 class ParticipantDialogs {
  public:
   virtual ~ParticipantDialogs() = default;
@@ -25,6 +27,9 @@ class ParticipantDialogs {
   // entry of `number` chosen when a store has it: the number chosen, empty when cancelled.
   virtual QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
                               const QString& number) = 0;
+  // The extended search window (RichFindDialog) over `finder`: true when the user chose with
+  // "Выбрать" (the choice is then finder.result()), false when the window was closed otherwise.
+  virtual bool richFind(RichFind& finder) = 0;
 };
 
 }  // namespace tvx

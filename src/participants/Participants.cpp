@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "participants/RichFind.h"
 #include "util/NumberList.h"
 
 namespace tvx {
@@ -21,6 +22,7 @@ const QString kEditDistr = QStringLiteral("Редактирование инфо
 const QString kDeleteDistr = QStringLiteral("Удаление дистрибьютора");
 const QString kNoStore = QStringLiteral("Склад не выбран!");
 const QString kNoDistr = QStringLiteral("Дистрибьютор не выбран!");
+const QString kNoStoreFound = QStringLiteral("Склад не найден!");
 const QString kEditCustId = QStringLiteral("Редактирование номера/спонсора покупателя");
 
 fb::Value dateOrNull(const QDate& d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
@@ -509,6 +511,37 @@ QString Participants::storeSelect(const QString& number) {
     // the dialog still opens; it then offers what could be read
   }
   return dialogs_.selectStore(QStringLiteral("Выбор склада"), stores, number);
+}
+
+// ------------------------------------------------------------------ the extended search
+
+QString Participants::richFindCall(int mode, const QString& caption, const QString& notFound,
+                                   bool (Participants::*locate)(const QString&)) {
+  QString found;
+  {
+    RichFind finder(core_, mode);
+    if (dialogs_.richFind(finder)) found = finder.result();
+  }  // the window's reading ends here
+  if (found.isEmpty()) return QString();
+  if (!(this->*locate)(found)) {
+    core_.showMessageDlg(caption, notFound, kMsgInfo);
+    return QString();
+  }
+  return found;
+}
+
+QString Participants::storeRichFind() {
+  return richFindCall(0, QStringLiteral("Расширенный поиск склада"), kNoStoreFound, &Participants::storeLocate);
+}
+
+QString Participants::distrRichFind() {
+  return richFindCall(1, QStringLiteral("Расширенный поиск дистрибьютора"), QStringLiteral("Дистрибьютор не найден!"),
+                      &Participants::distrLocate);
+}
+
+QString Participants::custRichFind() {
+  return richFindCall(2, QStringLiteral("Расширенный поиск покупателя"), QStringLiteral("Покупатель не найден!"),
+                      &Participants::custLocate);
 }
 
 // ------------------------------------------------------------------ renumbering

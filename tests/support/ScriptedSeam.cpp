@@ -133,6 +133,13 @@ QString ScriptedParticipantDialogs::selectStore(const QString& caption, const QV
   return next(storeSelectionsShown.back()).value_or(QString());
 }
 
+bool ScriptedParticipantDialogs::richFind(RichFind& finder) {
+  if (richFinds.empty()) return false;
+  auto next = richFinds.front();
+  richFinds.pop_front();
+  return next(finder);
+}
+
 void ScriptedReportDialogs::showDistrInfo(DistrInfoReport& report) {
   opened.push_back(QStringLiteral("DistrInfo"));
   if (distrInfoScripts.empty()) return;

@@ -94,6 +94,9 @@ class ScriptedParticipantDialogs : public ParticipantDialogs {
   std::deque<std::function<std::optional<QString>(const StoreSelection&)>> storeSelections;
   std::vector<StoreSelection> storeSelectionsShown;
   std::function<bool()> editTransactionActive;  // set by the fixture, to record the state above
+  // The extended search: each script entry plays the user on the search it is given and returns
+  // whether "Выбрать" closed the window; with the script empty the window is closed at once.
+  std::deque<std::function<bool(RichFind&)>> richFinds;
 
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
@@ -101,6 +104,7 @@ class ScriptedParticipantDialogs : public ParticipantDialogs {
   QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
   QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
                       const QString& number) override;
+  bool richFind(RichFind& finder) override;
 };
 
 class ScriptedCatalogueDialogs : public CatalogueDialogs {
