@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs the participants' operations ask for. The program opens the real dialogs
-// (StoreDialog, DistrDialog, CustIdDialog, SelectStoreDialog); tests answer from a script. Each editor
-// returns true when the user saved and then leaves the edited values in `values`.
+// The dialogs the participants' operations ask for. The program opens the real dialogs (StoreDialog,
+// DistrDialog, CustIdDialog, SelectStoreDialog, RichFindDialog); tests answer from a script. Each
+// editor returns true when the user saved and then leaves the edited values in `values`.
 #include <QPair>
 #include <QString>
 #include <QVector>

@@ -140,10 +140,7 @@ RichFindDialog::RichFindDialog(RichFind& finder, QWidget* parent) : QDialog(pare
   connect(edtID, &QLineEdit::returnPressed, this, &RichFindDialog::findById);
   connect(rsbGoToSponsor, &QPushButton::clicked, this, [this] { finder_.goToSponsor(); });
   connect(rsb1Level, &QPushButton::clicked, this, [this] { finder_.firstLevel(); });
-  connect(rsbAll, &QPushButton::clicked, this, [this] {
-    edtName->clear();
-    finder_.showAll();
-  });
+  connect(rsbAll, &QPushButton::clicked, this, [this] { finder_.showAll(); });
   connect(rsbCheck, &QPushButton::clicked, this, [this] {
     finder_.choose();
     accept();
