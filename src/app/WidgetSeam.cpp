@@ -21,6 +21,8 @@
 #include "orders/OrderDialog.h"
 #include "participants/CustIdDialog.h"
 #include "participants/DistrDialog.h"
+#include "participants/RichFindDialog.h"
+#include "participants/SelectStoreDialog.h"
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
@@ -88,6 +90,18 @@ bool WidgetSeam::editCustIdIs(const QString& caption, CustIdValues& values, cons
 
 QString WidgetSeam::chooseNumberList(const QString& title, const QString& filter, const QString& fileName) {
   return QFileDialog::getOpenFileName(owner(), title, QDir::home().filePath(fileName), filter);
+}
+
+QString WidgetSeam::selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                                const QString& number) {
+  SelectStoreDialog dlg(caption, stores, number, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return QString();
+  return dlg.selectedNumber();
+}
+
+bool WidgetSeam::richFind(RichFind& finder) {
+  RichFindDialog dlg(finder, owner());
+  return dlg.exec() == QDialog::Accepted;
 }
 
 void WidgetSeam::showDistrInfo(DistrInfoReport& report) {

@@ -43,6 +43,9 @@ class WidgetSeam : public Seam,
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
   QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
+  QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                      const QString& number) override;
+  bool richFind(RichFind& finder) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;

@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QSet>
+#include <optional>
 #include <stdexcept>
 
+#include "participants/RichFind.h"
 #include "util/NumberList.h"
 
 namespace tvx {
@@ -41,6 +43,7 @@ const QString kEditDistr = QStringLiteral("Редактирование инфо
 const QString kDeleteDistr = QStringLiteral("Удаление дистрибьютора");
 const QString kNoStore = QStringLiteral("Склад не выбран!");
 const QString kNoDistr = QStringLiteral("Дистрибьютор не выбран!");
+const QString kNoStoreFound = QStringLiteral("Склад не найден!");
 const QString kEditCustId = QStringLiteral("Редактирование номера/спонсора покупателя");
 
 fb::Value dateOrNull(const QDate& d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
@@ -520,6 +523,54 @@ bool Participants::distrGoToSponsor(const QString& id) {
   const QString sponsor = distrs_.field(QStringLiteral("DISTR_IS")).toString();
   if (sponsor.isEmpty()) return false;
   return distrLocate(sponsor);
+}
+
+// ------------------------------------------------------------------ choosing a store
+
+QString Participants::storeSelect(const QString& number) {
+  QVector<QPair<QString, QString>> stores;
+  std::optional<JoinedTransaction> tr;
+  try {
+    tr.emplace(core_);
+    fb::Statement q(core_.editTransaction(), QStringLiteral("select STORE_ID, STORE_NAME from STORES order by STORE_ID"));
+    q.open();
+    while (q.next()) stores.append({q.field(0).toString(), q.field(1).toString()});
+    q.close();
+  } catch (const std::exception&) {
+    // the dialog still opens; it then offers what could be read
+  }
+  return dialogs_.selectStore(QStringLiteral("Выбор склада"), stores, number);
+}
+
+// ------------------------------------------------------------------ the extended search
+
+QString Participants::richFindCall(int mode, const QString& caption, const QString& notFound,
+                                   bool (Participants::*locate)(const QString&)) {
+  QString found;
+  {
+    RichFind finder(core_, mode);
+    if (dialogs_.richFind(finder)) found = finder.result();
+  }  // the window's reading ends here
+  if (found.isEmpty()) return QString();
+  if (!(this->*locate)(found)) {
+    core_.showMessageDlg(caption, notFound, kMsgInfo);
+    return QString();
+  }
+  return found;
+}
+
+QString Participants::storeRichFind() {
+  return richFindCall(0, QStringLiteral("Расширенный поиск склада"), kNoStoreFound, &Participants::storeLocate);
+}
+
+QString Participants::distrRichFind() {
+  return richFindCall(1, QStringLiteral("Расширенный поиск дистрибьютора"), QStringLiteral("Дистрибьютор не найден!"),
+                      &Participants::distrLocate);
+}
+
+QString Participants::custRichFind() {
+  return richFindCall(2, QStringLiteral("Расширенный поиск покупателя"), QStringLiteral("Покупатель не найден!"),
+                      &Participants::custLocate);
 }
 
 // ------------------------------------------------------------------ renumbering
