@@ -55,6 +55,7 @@ class BatchSeam : public Seam,
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  bool importGoods(GoodsImportValues&, const GoodsImportChoices&, const GoodsImportRun&) override { return false; }
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showGoods(GoodsReport&) override {}

@@ -1,0 +1,156 @@
+// The goods import from the company's dBASE price list.
+#include "catalogue/GoodsImport.h"
+
+#include <QSet>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/PriceListFile.h"
+
+namespace tvx {
+
+const QString GoodsImport::kCaption = QStringLiteral("Импортирование прайс-листа");
+
+namespace {
+const QString kFailed = QStringLiteral("Во время импортирования прайс-листа произошли ошибки!");
+constexpr int kProgressStep = 20;
+}  // namespace
+
+GoodsImportRefusal checkGoodsImport(const GoodsImportValues& v) {
+  using R = GoodsImportRefusal;
+  if (v.setsSerie == 0) return {R::SetsSerie, -1, QStringLiteral("Не выбрана серия для наборов продукции!")};
+  // (the two messages below are written with a Latin "c")
+  if (v.networkSerie == 0) return {R::NetworkSerie, -1, QStringLiteral("Не выбрана cерия для сетевой продукции!")};
+  if (v.otherSerie == 0) return {R::OtherSerie, -1, QStringLiteral("Не выбрана cерия для НЕ сетевой продукции!")};
+  if (v.status < 0) return {R::Status, -1, QStringLiteral("Не выбран тип продукции!")};
+  for (int i = 0; i < v.prices.size(); ++i) {
+    const ImportPriceRule& p = v.prices[i];
+    if (p.correction < 0 || p.correction > 4) return {R::Correction, i, QStringLiteral("Не выбран тип коррекции цены!")};
+    if (p.value.isNegative())
+      return {R::Value, i, QStringLiteral("Величина коррекции цены не может быть отрицательной!")};
+    if (p.correction != 0 && p.value.isZero())
+      return {R::Value, i, QStringLiteral("Величина коррекции цены не может быть равной 0 для данного типа коррекции!")};
+    if (p.rounding < 0 || p.rounding > 2) return {R::Rounding, i, QStringLiteral("Не выбран способ округления цены!")};
+  }
+  return {};
+}
+
+Decimal importPrice(const Decimal& base, const ImportPriceRule& rule) {
+  // 0.01, 0.10 and 1.00 keep two, one and no decimals; each result is rounded once, from the
+  // exact value, so that a tie is a true tie
+  const int scale = rule.rounding == 2 ? 0 : rule.rounding == 1 ? 1 : 2;
+  Decimal price;
+  switch (rule.correction) {
+    case 1: price = base + rule.value; break;
+    case 2: price = base - rule.value; break;
+    case 3: return base.mul(rule.value, scale, Rounding::HalfEven).rescaled(2);
+    case 4: return base.div(rule.value, scale, Rounding::HalfEven).rescaled(2);
+    default: price = base; break;
+  }
+  return price.rescaled(scale, Rounding::HalfEven).rescaled(2);
+}
+
+int importSerie(const GoodsImportValues& v, int article) {
+  if (v.firstSets <= article && article <= v.lastSets) return v.setsSerie;
+  if (v.firstNetwork <= article && article <= v.lastNetwork) return v.networkSerie;
+  return v.otherSerie;
+}
+
+GoodsImport::GoodsImport(Core& core, Catalogue& catalogue, CatalogueDialogs& dialogs)
+    : core_(core), catalogue_(catalogue), dialogs_(dialogs) {}
+
+GoodsImportChoices GoodsImport::readChoices() {
+  GoodsImportChoices c;
+  c.series = core_.readPairs(QStringLiteral("select SERIE_ID, SERIE_NAME from SERIES order by SERIE_ID"));
+  c.categories = core_.readPairs(QStringLiteral("select PC_ID, PC_NAME from PRICES_CATEGORIES order by PC_ID"));
+  c.statuses = core_.codes.list(CodeList::GoodTypes);
+  return c;
+}
+
+GoodsImportValues GoodsImport::defaults(const GoodsImportChoices& choices) {
+  GoodsImportValues v;
+  for (const auto& [id, name] : choices.categories) v.prices.append({id, name, 0, Decimal(), 0});
+  return v;
+}
+
+QStringList GoodsImport::emptyChoices(const GoodsImportChoices& choices) {
+  QStringList messages;
+  if (choices.categories.isEmpty())
+    messages << QStringLiteral("Таблица \"Категории цен\" пуста. Сначала заполните ее.");
+  if (choices.series.isEmpty()) messages << QStringLiteral("Таблица \"Серии\" пуста. Сначала заполните ее.");
+  return messages;
+}
+
+bool GoodsImport::goodsImport() {
+  const GoodsImportChoices choices = readChoices();
+  for (const QString& m : emptyChoices(choices)) core_.showMessageDlg(kCaption, m, kMsgInfo);
+  GoodsImportValues values = defaults(choices);
+  const bool done = dialogs_.importGoods(values, choices, [this](const GoodsImportValues& v, const QString& path,
+                                                                  const std::function<void(const QString&)>& progress) {
+    return importFile(v, path, progress);
+  });
+  if (done) catalogue_.goodRefresh(0);
+  return done;
+}
+
+bool GoodsImport::importFile(const GoodsImportValues& values, const QString& path,
+                             const std::function<void(const QString&)>& progress) {
+  if (path.isEmpty()) {
+    core_.showMessageDlg(kCaption, QStringLiteral("Импорт прайс-листа отменен!"), kMsgInfo);
+    return false;
+  }
+  auto report = [&](const QString& text) {
+    if (progress) progress(text);
+  };
+  report(QStringLiteral("Импорт прайс-листа"));
+  // The whole file is read and checked first: a broken file changes nothing.
+  PriceListFile file;
+  try {
+    file = readPriceListFile(path);
+  } catch (const PriceListFileError& e) {
+    core_.showMessageDlg(kCaption, kFailed + QLatin1Char('\r') + e.message(), kMsgInfo);
+    return false;
+  }
+  try {
+    EditTransaction tr(core_);
+    // every article there is, read once; the file's own repeats keep their first record
+    QSet<int> articles;
+    {
+      fb::Statement q(core_.editTransaction(), QStringLiteral("select GOOD_ARTICLE from GOODS"));
+      q.open();
+      while (q.next()) articles.insert(int(q.field(0).toInt()));
+    }
+    fb::ProcedureCaller& sp = *core_.procedure();
+    for (const PriceListRecord& r : file.records) {
+      if (r.recordNo % kProgressStep == 0)
+        report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(r.recordNo) + QStringLiteral(" позиций."));
+      if (articles.contains(r.article)) continue;
+      sp.prepare(QStringLiteral("SP_INSERT_GOOD"));
+      sp.set(QStringLiteral("IP_GOOD_ARTICLE"), r.article);
+      sp.set(QStringLiteral("IP_GOOD_NAME"), r.name);
+      sp.set(QStringLiteral("IP_GOOD_SCORE"), r.score.rescaled(2));
+      sp.set(QStringLiteral("IP_GOOD_SUPLLY_PRICE"), Decimal());
+      sp.set(QStringLiteral("IP_GOOD_PRICE"), Decimal());
+      sp.set(QStringLiteral("IP_GOOD_SERIE_ID"), importSerie(values, r.article));
+      sp.set(QStringLiteral("IP_GOOD_TYPE"), values.status);
+      sp.execute();
+      for (const ImportPriceRule& rule : values.prices) {
+        sp.prepare(QStringLiteral("SP_INSERT_PRICE"));
+        sp.set(QStringLiteral("IP_PR_ARTICLE"), r.article);
+        sp.set(QStringLiteral("IP_PR_CATEGORY"), rule.category);
+        sp.set(QStringLiteral("IP_PR_PRICE"), importPrice(r.basePrice, rule));
+        sp.execute();
+      }
+      articles.insert(r.article);
+    }
+    sp.close();
+    tr.commit();
+  } catch (const std::exception&) {
+    if (core_.procedure()) core_.procedure()->close();
+    core_.showMessageDlg(kCaption, kFailed, kMsgInfo);
+    return false;
+  }
+  core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!"), kMsgInfo);
+  return true;
+}
+
+}  // namespace tvx
