@@ -1,12 +1,11 @@
 /*
   The goods import from the company's price list: one price of a new product in one category.
   Unlike SP_I_U_PRICE it never changes a price that is there already: the import adds products
-  and their prices, and a second price for the same pair is an error that undoes the file.
+  and their prices, and a second price for the same pair breaks the primary key, an error that
+  undoes the file.
 */
 
 SET TERM ^ ;
-
-CREATE OR ALTER EXCEPTION E_PRICE_EXISTS 'The price already exists'^
 
 CREATE OR ALTER PROCEDURE SP_INSERT_PRICE (
   IP_PR_ARTICLE   INTEGER,
@@ -14,8 +13,6 @@ CREATE OR ALTER PROCEDURE SP_INSERT_PRICE (
   IP_PR_PRICE     NUMERIC(18,2))
 AS
 BEGIN
-  IF (EXISTS(SELECT 1 FROM PRICES P WHERE P.PR_ARTICLE = :IP_PR_ARTICLE AND P.PR_CATEGORY = :IP_PR_CATEGORY)) THEN
-    EXCEPTION E_PRICE_EXISTS 'The price of ' || IP_PR_ARTICLE || ' in category ' || IP_PR_CATEGORY || ' already exists';
   INSERT INTO PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE)
     VALUES (:IP_PR_ARTICLE, :IP_PR_CATEGORY, :IP_PR_PRICE);
 END^

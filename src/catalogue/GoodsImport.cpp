@@ -2,6 +2,7 @@
 #include "catalogue/GoodsImport.h"
 
 #include <QSet>
+#include <memory>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/PriceListFile.h"
@@ -13,6 +14,58 @@ const QString GoodsImport::kCaption = QStringLiteral("Импортировани
 namespace {
 const QString kFailed = QStringLiteral("Во время импортирования прайс-листа произошли ошибки!");
 constexpr int kProgressStep = 20;
+
+// The products and their prices go in through SP_INSERT_GOOD and SP_INSERT_PRICE, called on the
+// server for a block of records at a time: one statement per block instead of a round of calls
+// per product and price. The statement for a full block is prepared once, the last block's on
+// its own.
+class InsertBlocks {
+ public:
+  static constexpr int kRecords = 50;
+
+  InsertBlocks(fb::Transaction& tr, const GoodsImportValues& values) : tr_(tr), values_(values) {}
+
+  void insert(const QVector<const PriceListRecord*>& records) {
+    const int n = int(records.size());
+    if (n == kRecords && !full_) full_ = std::make_unique<fb::Statement>(tr_, sql(n));
+    if (n != kRecords) last_ = std::make_unique<fb::Statement>(tr_, sql(n));
+    fb::Statement* st = n == kRecords ? full_.get() : last_.get();
+    int p = 0;
+    st->setParam(p++, values_.status);
+    for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, rule.category);
+    for (const PriceListRecord* r : records) {
+      st->setParam(p++, r->article);
+      st->setParam(p++, r->name);
+      st->setParam(p++, r->score.rescaled(2));
+      st->setParam(p++, importSerie(values_, r->article));
+      for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, importPrice(r->basePrice, rule));
+    }
+    st->execute();
+  }
+
+ private:
+  QString sql(int records) const {
+    const int categories = int(values_.prices.size());
+    QStringList inputs{QStringLiteral("T integer = ?")};
+    for (int c = 0; c < categories; ++c) inputs << QStringLiteral("C%1 integer = ?").arg(c);
+    QString body;
+    for (int r = 0; r < records; ++r) {
+      inputs << QStringLiteral("A%1 integer = ?").arg(r) << QStringLiteral("N%1 varchar(150) = ?").arg(r)
+             << QStringLiteral("S%1 numeric(18,2) = ?").arg(r) << QStringLiteral("E%1 integer = ?").arg(r);
+      body += QStringLiteral("execute procedure SP_INSERT_GOOD(A%1, N%1, S%1, 0, 0, E%1, T); ").arg(r);
+      for (int c = 0; c < categories; ++c) {
+        inputs << QStringLiteral("P%1_%2 numeric(18,2) = ?").arg(r).arg(c);
+        body += QStringLiteral("execute procedure SP_INSERT_PRICE(A%1, C%2, P%1_%2); ").arg(r).arg(c);
+      }
+    }
+    return QStringLiteral("execute block (") + inputs.join(QStringLiteral(", ")) + QStringLiteral(") as begin ") + body +
+           QStringLiteral("end");
+  }
+
+  fb::Transaction& tr_;
+  const GoodsImportValues& values_;
+  std::unique_ptr<fb::Statement> full_, last_;
+};
 }  // namespace
 
 GoodsImportRefusal checkGoodsImport(const GoodsImportValues& v) {
@@ -119,33 +172,22 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
       q.open();
       while (q.next()) articles.insert(int(q.field(0).toInt()));
     }
-    fb::ProcedureCaller& sp = *core_.procedure();
+    InsertBlocks blocks(core_.editTransaction(), values);
+    QVector<const PriceListRecord*> pending;
     for (const PriceListRecord& r : file.records) {
       if (r.recordNo % kProgressStep == 0)
         report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(r.recordNo) + QStringLiteral(" позиций."));
       if (articles.contains(r.article)) continue;
-      sp.prepare(QStringLiteral("SP_INSERT_GOOD"));
-      sp.set(QStringLiteral("IP_GOOD_ARTICLE"), r.article);
-      sp.set(QStringLiteral("IP_GOOD_NAME"), r.name);
-      sp.set(QStringLiteral("IP_GOOD_SCORE"), r.score.rescaled(2));
-      sp.set(QStringLiteral("IP_GOOD_SUPLLY_PRICE"), Decimal());
-      sp.set(QStringLiteral("IP_GOOD_PRICE"), Decimal());
-      sp.set(QStringLiteral("IP_GOOD_SERIE_ID"), importSerie(values, r.article));
-      sp.set(QStringLiteral("IP_GOOD_TYPE"), values.status);
-      sp.execute();
-      for (const ImportPriceRule& rule : values.prices) {
-        sp.prepare(QStringLiteral("SP_INSERT_PRICE"));
-        sp.set(QStringLiteral("IP_PR_ARTICLE"), r.article);
-        sp.set(QStringLiteral("IP_PR_CATEGORY"), rule.category);
-        sp.set(QStringLiteral("IP_PR_PRICE"), importPrice(r.basePrice, rule));
-        sp.execute();
-      }
       articles.insert(r.article);
+      pending.append(&r);
+      if (pending.size() == InsertBlocks::kRecords) {
+        blocks.insert(pending);
+        pending.clear();
+      }
     }
-    sp.close();
+    if (!pending.isEmpty()) blocks.insert(pending);
     tr.commit();
   } catch (const std::exception&) {
-    if (core_.procedure()) core_.procedure()->close();
     core_.showMessageDlg(kCaption, kFailed, kMsgInfo);
     return false;
   }
