@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "../tests/support/DbfBuilder.h"
 #include "NullSeam.h"
@@ -124,22 +125,25 @@ int plainQuery(fb::Attachment& att, const ListDataSet& query) {
   return rows;
 }
 
-// Runs `program` (which gives its row count) and the plain query of the list it leaves behind in
-// turn; reports both times and their ratio.
-template <class Program>
-void compare(benchmark::State& state, Program program) {
+// Opens the report with `open` (the window's opening: its look-ups, timed apart), then runs its
+// "Выбрать" with `select` (which gives the rows fetched) and the plain query of the list it left
+// behind, in turn; reports both times and their ratio.
+template <class Open, class Select>
+void compare(benchmark::State& state, Open open, Select select) {
   fb::Attachment plainAtt;
   plainAtt.attach(fb::ConnectParams{stockDb().path, "SYSDBA", "masterkey"});
-  qint64 programNs = 0, plainNs = 0;
+  qint64 openNs = 0, programNs = 0, plainNs = 0;
   int rows = 0, plainRows = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    const ListDataSet* query = nullptr;
-    auto report = program(rows, query);
+    auto report = open();
+    openNs += t.nsecsElapsed();
+    t.restart();
+    rows = select(*report);
     const qint64 a = t.nsecsElapsed();
     t.restart();
-    plainRows = plainQuery(plainAtt, *query);
+    plainRows = plainQuery(plainAtt, report->query());
     const qint64 b = t.nsecsElapsed();
     programNs += a;
     plainNs += b;
@@ -148,6 +152,7 @@ void compare(benchmark::State& state, Program program) {
   const double n = double(state.iterations());
   state.counters["rows"] = rows;
   state.counters["plain_rows"] = plainRows;
+  state.counters["open_ms"] = double(openNs) / n / 1e6;
   state.counters["program_ms"] = double(programNs) / n / 1e6;
   state.counters["plain_ms"] = double(plainNs) / n / 1e6;
   state.counters["ratio"] = plainNs > 0 ? double(programNs) / double(plainNs) : 0;
@@ -166,49 +171,46 @@ struct Connected {
 void BM_StockOfTheLargestStore(benchmark::State& state) {
   Connected c;
   if (!c.ok) return state.SkipWithError("cannot connect");
-  compare(state, [&](int& rows, const ListDataSet*& query) {
-    auto report = c.office.stockReports.reservesReport(kLargestStore);
-    report->setCategory(1);
-    report->condition = ReservesReport::AllGoods;
-    report->quantity = ReservesReport::AnyQty;
-    report->choose();
-    rows = report->query().recordCount();
-    query = &report->query();
-    return report;
-  });
+  compare(
+      state, [&] { return c.office.stockReports.reservesReport(kLargestStore); },
+      [](ReservesReport& report) {
+        report.setCategory(1);
+        report.condition = ReservesReport::AllGoods;
+        report.quantity = ReservesReport::AnyQty;
+        report.choose();
+        return report.query().recordCount();
+      });
 }
 BENCHMARK(BM_StockOfTheLargestStore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ConsolidatedStock(benchmark::State& state) {
   Connected c;
   if (!c.ok) return state.SkipWithError("cannot connect");
-  compare(state, [&](int& rows, const ListDataSet*& query) {
-    auto report = c.office.stockReports.consolidatedReservesReport();
-    report->select();
-    rows = report->query().recordCount();
-    query = &report->query();
-    return report;
-  });
+  compare(
+      state, [&] { return c.office.stockReports.consolidatedReservesReport(); },
+      [](ConsolidatedReservesReport& report) {
+        report.select();
+        return report.query().recordCount();
+      });
 }
 BENCHMARK(BM_ConsolidatedStock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GoodsPurchasesOverAYear(benchmark::State& state) {
   Connected c;
   if (!c.ok) return state.SkipWithError("cannot connect");
-  compare(state, [&](int& rows, const ListDataSet*& query) {
-    auto report = c.office.stockReports.makeGoodsReport();
-    report->firstDate = QDate::currentDate().addDays(-365);
-    report->lastDate = QDate::currentDate();
-    report->periodMode = GoodsReport::IgnorePeriod;
-    report->condition = 0;
-    report->buyers = 0;
-    report->storeOnly = false;
-    report->categoryId = 1;
-    report->choose();
-    rows = report->query().recordCount();
-    query = &report->query();
-    return report;
-  });
+  compare(
+      state, [&] { return c.office.stockReports.makeGoodsReport(); },
+      [](GoodsReport& report) {
+        report.firstDate = QDate::currentDate().addDays(-365);
+        report.lastDate = QDate::currentDate();
+        report.periodMode = GoodsReport::IgnorePeriod;
+        report.condition = 0;
+        report.buyers = 0;
+        report.storeOnly = false;
+        report.categoryId = 1;
+        report.choose();
+        return report.query().recordCount();
+      });
 }
 BENCHMARK(BM_GoodsPurchasesOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -270,11 +272,14 @@ void BM_ImportPriceList(benchmark::State& state) {
   v.prices[1] = {2, "Sale", 3, *Decimal::parse(u"1.2"), 1};
   v.prices[2] = {3, "Retail", 4, *Decimal::parse(u"3"), 2};
   qint64 ns = 0, readNs = 0;
+  std::clock_t cpu = 0;
   int run = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
+    const std::clock_t cpuStart = std::clock();
     if (!c.office.goodsImport.importFile(v, files[run % kRuns])) return state.SkipWithError("the import failed");
+    cpu += std::clock() - cpuStart;
     const qint64 a = t.nsecsElapsed();
     ns += a;
     state.SetIterationTime(double(a) / 1e9);
@@ -286,9 +291,10 @@ void BM_ImportPriceList(benchmark::State& state) {
   const double seconds = double(ns) / double(state.iterations()) / 1e9;
   state.counters["records"] = kImportRecords;
   state.counters["records_per_s"] = seconds > 0 ? kImportRecords / seconds : 0;
-  // the same by the process's CPU time, for a machine shared with other work
-  state.counters["records_per_cpu_s"] =
-      benchmark::Counter(double(kImportRecords), benchmark::Counter::kIsIterationInvariantRate);
+  // the same by the CPU time of the whole process (the embedded server's threads included), for a
+  // machine shared with other work
+  const double cpuSeconds = double(cpu) / CLOCKS_PER_SEC / double(state.iterations());
+  state.counters["records_per_cpu_s"] = cpuSeconds > 0 ? kImportRecords / cpuSeconds : 0;
   state.counters["reading_ms"] = double(readNs) / double(state.iterations()) / 1e6;
 }
 BENCHMARK(BM_ImportPriceList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
