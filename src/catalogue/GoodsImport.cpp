@@ -174,9 +174,12 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
     }
     InsertBlocks blocks(core_.editTransaction(), values);
     QVector<const PriceListRecord*> pending;
+    int counted = 0;  // the last record number the progress was shown for (deleted records count too)
     for (const PriceListRecord& r : file.records) {
-      if (r.recordNo % kProgressStep == 0)
-        report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(r.recordNo) + QStringLiteral(" позиций."));
+      for (int i = counted + kProgressStep - counted % kProgressStep; i <= r.recordNo; i += kProgressStep) {
+        report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(i) + QStringLiteral(" позиций."));
+        counted = i;
+      }
       if (articles.contains(r.article)) continue;
       articles.insert(r.article);
       pending.append(&r);

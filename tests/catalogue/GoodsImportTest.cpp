@@ -72,7 +72,7 @@ TEST_F(GoodsImportTest, NewProductsGoInWithSeriesStatusAndPricesAndTheRestIsLeft
   b.add("900001", QStringLiteral("Ёлочная игрушка"), "0", "20.50");        // the others
   b.add("123456.7", QStringLiteral("Повтор"), "7", "7");                   // a repeat: the first one stays
   for (int i = 0; i < 36; ++i) b.add(QByteArray::number(800000 + i), QStringLiteral("Товар %1").arg(i), "0", "1");
-  b.deleted = {3};
+  b.deleted = {3, 19};  // record 20 deleted: its progress is shown all the same
   b.codePageMark = 0x57;
   b.write(path);
   const QByteArray before = fileBytes();
@@ -92,7 +92,7 @@ TEST_F(GoodsImportTest, NewProductsGoInWithSeriesStatusAndPricesAndTheRestIsLeft
   EXPECT_EQ(good(1001), "Крем для рук|10.50|1|1");
   EXPECT_EQ(prices(1001), "1=80.00 2=99.99");
   EXPECT_EQ(scalar("select count(*) from GOODS where GOOD_ARTICLE = 555555"), 0);
-  EXPECT_EQ(scalar("select count(*) from GOODS where GOOD_ARTICLE between 800000 and 800035 and GOOD_SERIE_ID = 1"), 36);
+  EXPECT_EQ(scalar("select count(*) from GOODS where GOOD_ARTICLE between 800000 and 800035 and GOOD_SERIE_ID = 1"), 35);
 
   // the window showed what the database has, and the progress every 20 records
   ASSERT_EQ(catalogueDialogs.goodsImportChoices.size(), 1u);
