@@ -39,6 +39,7 @@ class NullSeam : public Seam,
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  bool importGoods(GoodsImportValues&, const GoodsImportChoices&, const GoodsImportRun&) override { return false; }
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showGoods(GoodsReport&) override {}

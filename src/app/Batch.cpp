@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -59,6 +60,7 @@ class BatchSeam : public Seam,
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
+  bool importGoods(GoodsImportValues&, const GoodsImportChoices&, const GoodsImportRun&) override { return false; }
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
   void showGoods(GoodsReport&) override {}
@@ -301,9 +303,112 @@ const QVector<BatchDocument>& batchDocuments() {
   return documents;
 }
 
+// The goods import's settings from the command line over the window's defaults, as far as they
+// can be read; what names no series, status, correction or rounding stays unchosen and is refused
+// by the window's own checks.
+struct GoodsImportOptions {
+  int series[3] = {0, 0, 0};
+  std::optional<int> status;
+  struct Price {
+    int category, correction;
+    Decimal value;
+    int rounding;
+  };
+  QVector<Price> prices;
+};
+
+QString readGoodsImportOptions(const CommandLine& cl, GoodsImportOptions& o) {
+  const QStringList series = cl.series.split(QLatin1Char(','));
+  bool ok = series.size() == 3;
+  for (int i = 0; ok && i < 3; ++i) o.series[i] = series[i].trimmed().toInt(&ok);
+  if (!ok) return QStringLiteral("--series wants three series numbers SETS,NETWORK,OTHER, not \"%1\"").arg(cl.series);
+  if (!cl.status.isEmpty()) {
+    o.status = cl.status.toInt(&ok);
+    if (!ok) return QStringLiteral("--status wants a number, not \"%1\"").arg(cl.status);
+  }
+  for (const QString& price : cl.prices) {
+    const QStringList parts = price.split(QLatin1Char(':'));
+    GoodsImportOptions::Price p{};
+    bool okCategory = false, okType = false;
+    std::optional<Decimal> value;
+    if (parts.size() == 4) {
+      p.category = parts[0].toInt(&okCategory);
+      p.correction = parts[1].toInt(&okType);
+      value = Decimal::parse(parts[2]);
+    }
+    if (!okCategory || !okType || !value)
+      return QStringLiteral("--price wants PC:TYPE:VALUE:ROUNDING, not \"%1\"").arg(price);
+    p.value = *value;
+    const QStringList roundings = {QStringLiteral("0.01"), QStringLiteral("0.10"), QStringLiteral("1.00")};
+    p.rounding = int(roundings.indexOf(parts[3]));
+    o.prices.append(p);
+  }
+  return QString();
+}
+
+int runGoodsImport(const CommandLine& cl, QString& message) {
+  if (cl.series.isEmpty()) {
+    message = QStringLiteral("tovarix: --import goods needs --series SETS,NETWORK,OTHER");
+    return 2;
+  }
+  GoodsImportOptions options;
+  const QString wrong = readGoodsImportOptions(cl, options);
+  if (!wrong.isEmpty()) {
+    message = QStringLiteral("tovarix: ") + wrong;
+    return 2;
+  }
+  BatchSeam seam;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    if (!office.core.initError && office.core.connect()) {
+      const GoodsImportChoices choices = office.goodsImport.readChoices();
+      const QStringList empty = GoodsImport::emptyChoices(choices);
+      seam.messages << empty;
+      if (empty.isEmpty()) {
+        GoodsImportValues v = GoodsImport::defaults(choices);
+        auto offered = [&](int id) {
+          for (const auto& s : choices.series)
+            if (s.first == id) return id;
+          return 0;
+        };
+        v.setsSerie = offered(options.series[0]);
+        v.networkSerie = offered(options.series[1]);
+        v.otherSerie = offered(options.series[2]);
+        if (options.status) v.status = *options.status >= 0 && *options.status < choices.statuses.size() ? *options.status : -1;
+        QString unknown;
+        for (const GoodsImportOptions::Price& p : options.prices) {
+          auto rule = std::find_if(v.prices.begin(), v.prices.end(), [&](const ImportPriceRule& r) { return r.category == p.category; });
+          if (rule == v.prices.end()) {
+            unknown = QStringLiteral("the price category %1 does not exist").arg(p.category);
+            break;
+          }
+          rule->correction = p.correction >= 0 && p.correction <= 4 ? p.correction : -1;
+          rule->value = p.value;
+          rule->rounding = p.rounding;
+        }
+        if (!unknown.isEmpty())
+          seam.messages << unknown;
+        else if (const GoodsImportRefusal refusal = checkGoodsImport(v))
+          seam.messages << refusal.message;
+        else
+          done = office.goodsImport.importFile(v, QFileInfo(cl.importFile).absoluteFilePath());
+      }
+    }
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the price list was not imported");
+  message = (done ? QString() : QStringLiteral("tovarix: ")) + seam.messages.join(QLatin1Char('\n'));
+  return done ? 0 : 1;
+}
+
 int runImport(const CommandLine& cl, QString& message) {
+  if (cl.importKind == QLatin1String("goods")) return runGoodsImport(cl, message);
   if (cl.importKind != QLatin1String("statuses")) {
-    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses").arg(cl.importKind);
+    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods").arg(cl.importKind);
     return 2;
   }
   BatchSeam seam;

@@ -33,6 +33,13 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--category")) value(i, cl.category);
     else if (a == QLatin1String("--client-category")) value(i, cl.clientCategory);
     else if (a == QLatin1String("--id")) value(i, cl.id);
+    else if (a == QLatin1String("--series")) value(i, cl.series);
+    else if (a == QLatin1String("--status")) value(i, cl.status);
+    else if (a == QLatin1String("--price")) {
+      QString price;
+      value(i, price);
+      if (!price.isEmpty()) cl.prices << price;
+    }
     else if (a == QLatin1String("--demo")) cl.demo = true;
     else if (a == QLatin1String("--import")) {
       if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
@@ -60,6 +67,9 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.error = QStringLiteral("--output and the report inputs go with --report");
   if (cl.error.isEmpty() && !cl.importKind.isEmpty() && (!cl.report.isEmpty() || !cl.createDatabase.isEmpty()))
     cl.error = QStringLiteral("--import goes alone, without --report or --create-database");
+  if (cl.error.isEmpty() && cl.importKind != QLatin1String("goods") &&
+      (!cl.series.isEmpty() || !cl.status.isEmpty() || !cl.prices.isEmpty()))
+    cl.error = QStringLiteral("--series, --status and --price go with --import goods");
   if (cl.error.isEmpty() && !cl.report.isEmpty() && !cl.createDatabase.isEmpty())
     cl.error = QStringLiteral("--report and --create-database do not go together");
   return cl;
@@ -72,6 +82,8 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
       "               [--period MM.YYYY] [--category N] [--client-category N] [--id N] --output FILE\n"
       "       tovarix [--data-dir DIR] --import statuses FILE\n"
+      "       tovarix [--data-dir DIR] --import goods FILE.dbf --series SETS,NETWORK,OTHER [--status CODE]\n"
+      "               [--price PC:TYPE:VALUE:ROUNDING]...\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -86,6 +98,12 @@ QString usageText() {
       "                           and exits non-zero\n"
       "  --import statuses FILE   give the newcomers listed in FILE (one number a line) the status\n"
       "                           of distributor, all or nothing; prints how many were changed\n"
+      "  --import goods FILE.dbf  add the products of the company's dBASE price list that are not in\n"
+      "                           the catalogue yet, all or nothing: articles 700000-799999 into the\n"
+      "                           series SETS, 0-899999 into NETWORK, the others into OTHER, with the\n"
+      "                           status CODE (default 0, new); each --price gives a category PC the\n"
+      "                           correction TYPE (0 leave, 1 add, 2 reduce, 3 multiply, 4 divide) by\n"
+      "                           VALUE and the ROUNDING 0.01, 0.10 or 1.00 (default: 0:0:0.01)\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

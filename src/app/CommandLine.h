@@ -18,6 +18,9 @@ struct CommandLine {
   QString store, grantee, customer, period, category, clientCategory, id;
   // the batch import: --import KIND FILE
   QString importKind, importFile;
+  // the goods import's settings: --series SETS,NETWORK,OTHER [--status CODE] [--price PC:TYPE:VALUE:ROUNDING]...
+  QString series, status;
+  QStringList prices;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -9,6 +9,7 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
     : core(seam, programDir, dataDirOverride),
       catalogue(core, catalogueDialogs),
       priceLists(core, catalogue, catalogueDialogs, documents),
+      goodsImport(core, catalogue, catalogueDialogs),
       participants(core, catalogue, participantDialogs),
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),

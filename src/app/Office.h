@@ -6,6 +6,7 @@
 
 #include "bonuses/Bonuses.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/GoodsImport.h"
 #include "catalogue/PriceLists.h"
 #include "data/Core.h"
 #include "data/ListModel.h"
@@ -38,6 +39,7 @@ class Office {
   Core core;
   Catalogue catalogue;
   PriceLists priceLists;
+  GoodsImport goodsImport;
   Participants participants;
   Orders orders;
   OrderDocuments orderDocuments;

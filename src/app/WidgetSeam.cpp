@@ -11,6 +11,7 @@
 #include "ui/LogWindow.h"
 #include "app/PeriodDialog.h"
 #include "catalogue/GoodDialog.h"
+#include "catalogue/ImportGoodsDialog.h"
 #include "catalogue/PriceListDialog.h"
 #include "catalogue/PriceCategoryDialog.h"
 #include "catalogue/SerieDialog.h"
@@ -152,6 +153,16 @@ void WidgetSeam::showRevise(const ReviseInputs& inputs) {
   ReviseReport report(office_->core, office_->catalogue, office_->participants, *this, inputs);
   ReviseWindow window(report, office_->participants, office_->catalogue, owner());
   window.exec();
+}
+
+bool WidgetSeam::importGoods(GoodsImportValues& values, const GoodsImportChoices& choices, const GoodsImportRun& run) {
+  ImportGoodsDialog dlg(values, choices, run, *this, owner());
+  dlg.setFileChooser([&dlg] {
+    return QFileDialog::getOpenFileName(&dlg, QString(), QString(), ImportGoodsDialog::kFileFilter);
+  });
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
 }
 
 void WidgetSeam::showPriceList(PriceLists& lists, const PriceListChoice& choice,

@@ -54,6 +54,7 @@ class WidgetSeam : public Seam,
   bool editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) override;
   bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
   void showRevise(const ReviseInputs& inputs) override;
+  bool importGoods(GoodsImportValues& values, const GoodsImportChoices& choices, const GoodsImportRun& run) override;
   void showPriceList(PriceLists& lists, const PriceListChoice& choice,
                      const QVector<QPair<int, QString>>& categories) override;
   void showReserves(ReservesReport& report) override;

@@ -5,12 +5,19 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "catalogue/CatalogueValues.h"
 
 namespace tvx {
 
 class PriceLists;
+
+// What the goods-import window runs on "Импорт" once its settings pass: the import of the file
+// at `path` (empty when the choice of the file was cancelled), which reports its progress texts
+// through `progress` and shows its own messages; true when the file went in.
+using GoodsImportRun = std::function<bool(const GoodsImportValues& values, const QString& path,
+                                          const std::function<void(const QString&)>& progress)>;
 struct PriceListChoice;
 
 class CatalogueDialogs {
@@ -25,6 +32,12 @@ class CatalogueDialogs {
   // through `lists`, until "Закрыть".
   virtual void showPriceList(PriceLists& lists, const PriceListChoice& choice,
                              const QVector<QPair<int, QString>>& categories) = 0;
+  // The goods-import window, its settings preset from `values` and its lists from `choices`
+  // ("Импорт" disabled when there are no series or no categories). On "Импорт" it checks the
+  // settings (checkGoodsImport), asks for the file and hands both to `run`, staying disabled and
+  // impossible to close meanwhile. True when `run` imported a file; `values` then holds the
+  // settings used.
+  virtual bool importGoods(GoodsImportValues& values, const GoodsImportChoices& choices, const GoodsImportRun& run) = 0;
 };
 
 }  // namespace tvx

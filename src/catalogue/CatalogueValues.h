@@ -1,7 +1,9 @@
 #pragma once
 // The values the price-category, series and goods dialogs edit, and what they may look up while
 // open.
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -50,6 +52,38 @@ struct GoodValues {
   int type = 0;                   // GOOD_TYPE
   QVector<CategoryPrice> prices;  // one per category, in PC_ID order
   bool operator==(const GoodValues&) const = default;
+};
+
+// The goods import's settings: the three series by article range, the new products' status and,
+// per price category, how its price follows from the base price of the file.
+struct ImportPriceRule {
+  int category = 0;   // PC_ID
+  QString name;       // PC_NAME
+  int correction = 0; // 0 leave, 1 add, 2 reduce, 3 multiply, 4 divide; -1 none chosen
+  Decimal value;      // the correction's value
+  int rounding = 0;   // 0 "0.01", 1 "0.10", 2 "1.00"; -1 none chosen
+  bool operator==(const ImportPriceRule&) const = default;
+};
+
+struct GoodsImportValues {
+  int setsSerie = 0;  // SERIE_ID; 0 none chosen
+  int firstSets = 700000;
+  int lastSets = 799999;
+  int networkSerie = 0;
+  int firstNetwork = 0;
+  int lastNetwork = 899999;
+  int otherSerie = 0;
+  int status = 0;                 // GOOD_TYPE; -1 none chosen
+  QVector<ImportPriceRule> prices;  // one per category, in PC_ID order
+  bool operator==(const GoodsImportValues&) const = default;
+};
+
+// What the goods-import window offers: the series and the categories as the database has them,
+// and the products' status texts.
+struct GoodsImportChoices {
+  QVector<QPair<int, QString>> series;      // (SERIE_ID, SERIE_NAME) in id order
+  QVector<QPair<int, QString>> categories;  // (PC_ID, PC_NAME) in id order
+  QStringList statuses;                     // GOOD_TYPE texts by code
 };
 
 struct CatalogueLookups {

@@ -10,6 +10,7 @@
 
 #include "app/Batch.h"
 #include "app/CommandLine.h"
+#include "support/DbfBuilder.h"
 #include "support/OfficeFixture.h"
 #include "support/PdfProbe.h"
 #include "support/SampleData.h"
@@ -254,6 +255,54 @@ TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
   const CommandLine other = parseCommandLine({"--import", "goods", "x.txt"});
   ASSERT_TRUE(other.error.isEmpty());
   EXPECT_EQ(runImport(other, message), 2);
+}
+
+TEST_F(BatchTest, TheGoodsImportTakesTheWindowsSettingsAndChecks) {
+  auto import = [&](QStringList args) {
+    args = QStringList{"--data-dir", dataDir.path(), "--import", "goods", out("PRICE.DBF")} + args;
+    const CommandLine cl = parseCommandLine(args);
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runImport(cl, message);
+  };
+  DbfBuilder b;
+  b.add("750000", QStringLiteral("Набор"), "2", "10.25");
+  b.add("123456", QStringLiteral("Крем"), "1", "10.35");
+  b.write(out("PRICE.DBF"));
+  const qint64 goods = scalar("select count(*) from GOODS");
+
+  // the window's checks, in their order, and what cannot be read
+  EXPECT_EQ(import({"--series", "2,1,7"}), 1);
+  EXPECT_EQ(message, "tovarix: Не выбрана cерия для НЕ сетевой продукции!");
+  EXPECT_EQ(import({"--series", "2,1,1", "--status", "9"}), 1);
+  EXPECT_EQ(message, "tovarix: Не выбран тип продукции!");
+  EXPECT_EQ(import({"--series", "2,1,1", "--price", "2:4:0:0.01"}), 1);
+  EXPECT_EQ(message, "tovarix: Величина коррекции цены не может быть равной 0 для данного типа коррекции!");
+  EXPECT_EQ(import({"--series", "2,1,1", "--price", "1:0:0:0.05"}), 1);
+  EXPECT_EQ(message, "tovarix: Не выбран способ округления цены!");
+  EXPECT_EQ(import({"--series", "2,1,1", "--price", "8:0:0:0.01"}), 1);
+  EXPECT_EQ(message, "tovarix: the price category 8 does not exist");
+  EXPECT_EQ(import({"--series", "2,1"}), 2);
+  EXPECT_EQ(import({"--series", "2,1,1", "--price", "1:3:x:0.01"}), 2);
+  EXPECT_EQ(import({}), 2);
+  EXPECT_EQ(parseCommandLine({"--import", "statuses", "x", "--series", "1,1,1"}).error,
+            "--series, --status and --price go with --import goods");
+  EXPECT_EQ(scalar("select count(*) from GOODS"), goods);
+
+  EXPECT_EQ(import({"--series", "2,1,1", "--status", "2", "--price", "2:0:0:0.10", "--price", "3:1:1.5:1.00"}), 0)
+      << message.toStdString();
+  EXPECT_EQ(message, "Прайс-лист успешно импортирован!");
+  EXPECT_EQ(scalarText("select GOOD_SERIE_ID || '/' || GOOD_TYPE from GOODS where GOOD_ARTICLE = 750000"), "2/2");
+  EXPECT_EQ(scalarText("select list(PR_PRICE, ' ') from (select PR_PRICE from PRICES where PR_ARTICLE = 750000 "
+                       "order by PR_CATEGORY)"),
+            "10.25 10.20 12.00");
+  EXPECT_EQ(scalarText("select list(PR_PRICE, ' ') from (select PR_PRICE from PRICES where PR_ARTICLE = 123456 "
+                       "order by PR_CATEGORY)"),
+            "10.35 10.40 12.00");
+
+  QFile::resize(out("PRICE.DBF"), 200);
+  EXPECT_EQ(import({"--series", "2,1,1"}), 1);
+  EXPECT_TRUE(message.startsWith("tovarix: Во время импортирования прайс-листа произошли ошибки!\n")) << message.toStdString();
 }
 
 }  // namespace

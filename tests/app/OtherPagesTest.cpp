@@ -161,7 +161,7 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                        {"prsbGoodEdit", "Редактировать информацию о текущей позиции прайс-листа", true},
                        {"prsbGoodDelete", "Удалить текущую позицию прайс-листа", true},
                        {"prsbGoodPrint", "Печатать прайс-лист", true},
-                       {"prsbGoodImport", "Импортировать прайс-лист", false},
+                       {"prsbGoodImport", "Импортировать прайс-лист", true},
                        {"prsbPCUpdate", "Обновить список категорий цен", true},
                        {"prsbPCNew", "Добавить новую категорию цен", true},
                        {"prsbPCEdit", "Редактировать информацию о текущей категоию цен", true},

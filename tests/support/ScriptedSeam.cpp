@@ -22,6 +22,16 @@ void ScriptedCatalogueDialogs::showPriceList(PriceLists& lists, const PriceListC
   playNext(priceLists, lists, choice);
 }
 
+bool ScriptedCatalogueDialogs::importGoods(GoodsImportValues& values, const GoodsImportChoices& choices,
+                                           const GoodsImportRun& run) {
+  goodsImportChoices.push_back(choices);
+  if (goodsImports.empty()) return false;
+  const auto script = std::move(goodsImports.front());
+  goodsImports.pop_front();
+  const QString path = script(values);
+  return run(values, path, [this](const QString& text) { importProgress << text; });
+}
+
 void ScriptedStockReportDialogs::showReserves(ReservesReport& report) {
   opened.push_back(report.caption());
   playNext(reserves, report);

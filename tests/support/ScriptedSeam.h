@@ -126,6 +126,14 @@ class ScriptedCatalogueDialogs : public CatalogueDialogs {
   std::deque<std::function<void(PriceLists&, const PriceListChoice&)>> priceLists;
   void showPriceList(PriceLists& lists, const PriceListChoice& choice,
                      const QVector<QPair<int, QString>>& categories) override;
+
+  // The goods-import window: each script edits the settings it is shown and gives the file chosen
+  // (empty: the choice cancelled), which then goes to the import; none left: the window is closed
+  // at once. The choices and the progress texts of each opening are recorded.
+  std::deque<std::function<QString(GoodsImportValues&)>> goodsImports;
+  std::vector<GoodsImportChoices> goodsImportChoices;
+  QStringList importProgress;
+  bool importGoods(GoodsImportValues& values, const GoodsImportChoices& choices, const GoodsImportRun& run) override;
 };
 
 class ScriptedOrderDialogs : public OrderDialogs {

@@ -114,8 +114,8 @@ QWidget* PriceListPage::buildGoodsSection(QWidget* parent) {
   bar->addWidget(makeOperationButton(panel, "prsbGoodPrint", QStringLiteral("Печатать прайс-лист"), Glyph::Print, [this] {
     office_.priceLists.priceListShow(office_.participants.storeGetSalePC(office_.core.curSupplier));
   }));
-  bar->addWidget(
-      makeDisabledToolButton(panel, "prsbGoodImport", QStringLiteral("Импортировать прайс-лист"), Glyph::Import));
+  bar->addWidget(makeOperationButton(panel, "prsbGoodImport", QStringLiteral("Импортировать прайс-лист"), Glyph::Import,
+                                     [this] { office_.goodsImport.goodsImport(); }));
 
   const ListGrid list =
       addToolbarAndGrid(section, bar, "pdgeGoods", office_, office_.catalogue.goodList(), fixedGoodsColumns(), GridRows::CurrentCell);

@@ -1,0 +1,201 @@
+// The goods import from the company's dBASE price list.
+#include "catalogue/GoodsImport.h"
+
+#include <QSet>
+#include <memory>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/PriceListFile.h"
+
+namespace tvx {
+
+const QString GoodsImport::kCaption = QStringLiteral("Импортирование прайс-листа");
+
+namespace {
+const QString kFailed = QStringLiteral("Во время импортирования прайс-листа произошли ошибки!");
+constexpr int kProgressStep = 20;
+
+// The products and their prices go in through SP_INSERT_GOOD and SP_INSERT_PRICE, called on the
+// server for a block of records at a time: one statement per block instead of a round of calls
+// per product and price. The statement for a full block is prepared once, the last block's on
+// its own.
+class InsertBlocks {
+ public:
+  static constexpr int kRecords = 50;
+
+  InsertBlocks(fb::Transaction& tr, const GoodsImportValues& values) : tr_(tr), values_(values) {}
+
+  void insert(const QVector<const PriceListRecord*>& records) {
+    const int n = int(records.size());
+    if (n == kRecords && !full_) full_ = std::make_unique<fb::Statement>(tr_, sql(n));
+    if (n != kRecords) last_ = std::make_unique<fb::Statement>(tr_, sql(n));
+    fb::Statement* st = n == kRecords ? full_.get() : last_.get();
+    int p = 0;
+    st->setParam(p++, values_.status);
+    for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, rule.category);
+    for (const PriceListRecord* r : records) {
+      st->setParam(p++, r->article);
+      st->setParam(p++, r->name);
+      st->setParam(p++, r->score.rescaled(2));
+      st->setParam(p++, importSerie(values_, r->article));
+      for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, importPrice(r->basePrice, rule));
+    }
+    st->execute();
+  }
+
+ private:
+  QString sql(int records) const {
+    const int categories = int(values_.prices.size());
+    QStringList inputs{QStringLiteral("T integer = ?")};
+    for (int c = 0; c < categories; ++c) inputs << QStringLiteral("C%1 integer = ?").arg(c);
+    QString body;
+    for (int r = 0; r < records; ++r) {
+      inputs << QStringLiteral("A%1 integer = ?").arg(r) << QStringLiteral("N%1 varchar(150) = ?").arg(r)
+             << QStringLiteral("S%1 numeric(18,2) = ?").arg(r) << QStringLiteral("E%1 integer = ?").arg(r);
+      body += QStringLiteral("execute procedure SP_INSERT_GOOD(A%1, N%1, S%1, 0, 0, E%1, T); ").arg(r);
+      for (int c = 0; c < categories; ++c) {
+        inputs << QStringLiteral("P%1_%2 numeric(18,2) = ?").arg(r).arg(c);
+        body += QStringLiteral("execute procedure SP_INSERT_PRICE(A%1, C%2, P%1_%2); ").arg(r).arg(c);
+      }
+    }
+    return QStringLiteral("execute block (") + inputs.join(QStringLiteral(", ")) + QStringLiteral(") as begin ") + body +
+           QStringLiteral("end");
+  }
+
+  fb::Transaction& tr_;
+  const GoodsImportValues& values_;
+  std::unique_ptr<fb::Statement> full_, last_;
+};
+}  // namespace
+
+GoodsImportRefusal checkGoodsImport(const GoodsImportValues& v) {
+  using R = GoodsImportRefusal;
+  if (v.setsSerie == 0) return {R::SetsSerie, -1, QStringLiteral("Не выбрана серия для наборов продукции!")};
+  // (the two messages below are written with a Latin "c")
+  if (v.networkSerie == 0) return {R::NetworkSerie, -1, QStringLiteral("Не выбрана cерия для сетевой продукции!")};
+  if (v.otherSerie == 0) return {R::OtherSerie, -1, QStringLiteral("Не выбрана cерия для НЕ сетевой продукции!")};
+  if (v.status < 0) return {R::Status, -1, QStringLiteral("Не выбран тип продукции!")};
+  for (int i = 0; i < v.prices.size(); ++i) {
+    const ImportPriceRule& p = v.prices[i];
+    if (p.correction < 0 || p.correction > 4) return {R::Correction, i, QStringLiteral("Не выбран тип коррекции цены!")};
+    if (p.value.isNegative())
+      return {R::Value, i, QStringLiteral("Величина коррекции цены не может быть отрицательной!")};
+    if (p.correction != 0 && p.value.isZero())
+      return {R::Value, i, QStringLiteral("Величина коррекции цены не может быть равной 0 для данного типа коррекции!")};
+    if (p.rounding < 0 || p.rounding > 2) return {R::Rounding, i, QStringLiteral("Не выбран способ округления цены!")};
+  }
+  return {};
+}
+
+Decimal importPrice(const Decimal& base, const ImportPriceRule& rule) {
+  // 0.01, 0.10 and 1.00 keep two, one and no decimals; each result is rounded once, from the
+  // exact value, so that a tie is a true tie
+  const int scale = rule.rounding == 2 ? 0 : rule.rounding == 1 ? 1 : 2;
+  Decimal price;
+  switch (rule.correction) {
+    case 1: price = base + rule.value; break;
+    case 2: price = base - rule.value; break;
+    case 3: return base.mul(rule.value, scale, Rounding::HalfEven).rescaled(2);
+    case 4: return base.div(rule.value, scale, Rounding::HalfEven).rescaled(2);
+    default: price = base; break;
+  }
+  return price.rescaled(scale, Rounding::HalfEven).rescaled(2);
+}
+
+int importSerie(const GoodsImportValues& v, int article) {
+  if (v.firstSets <= article && article <= v.lastSets) return v.setsSerie;
+  if (v.firstNetwork <= article && article <= v.lastNetwork) return v.networkSerie;
+  return v.otherSerie;
+}
+
+GoodsImport::GoodsImport(Core& core, Catalogue& catalogue, CatalogueDialogs& dialogs)
+    : core_(core), catalogue_(catalogue), dialogs_(dialogs) {}
+
+GoodsImportChoices GoodsImport::readChoices() {
+  GoodsImportChoices c;
+  c.series = core_.readPairs(QStringLiteral("select SERIE_ID, SERIE_NAME from SERIES order by SERIE_ID"));
+  c.categories = core_.readPairs(QStringLiteral("select PC_ID, PC_NAME from PRICES_CATEGORIES order by PC_ID"));
+  c.statuses = core_.codes.list(CodeList::GoodTypes);
+  return c;
+}
+
+GoodsImportValues GoodsImport::defaults(const GoodsImportChoices& choices) {
+  GoodsImportValues v;
+  for (const auto& [id, name] : choices.categories) v.prices.append({id, name, 0, Decimal(), 0});
+  return v;
+}
+
+QStringList GoodsImport::emptyChoices(const GoodsImportChoices& choices) {
+  QStringList messages;
+  if (choices.categories.isEmpty())
+    messages << QStringLiteral("Таблица \"Категории цен\" пуста. Сначала заполните ее.");
+  if (choices.series.isEmpty()) messages << QStringLiteral("Таблица \"Серии\" пуста. Сначала заполните ее.");
+  return messages;
+}
+
+bool GoodsImport::goodsImport() {
+  const GoodsImportChoices choices = readChoices();
+  for (const QString& m : emptyChoices(choices)) core_.showMessageDlg(kCaption, m, kMsgInfo);
+  GoodsImportValues values = defaults(choices);
+  const bool done = dialogs_.importGoods(values, choices, [this](const GoodsImportValues& v, const QString& path,
+                                                                  const std::function<void(const QString&)>& progress) {
+    return importFile(v, path, progress);
+  });
+  if (done) catalogue_.goodRefresh(0);
+  return done;
+}
+
+bool GoodsImport::importFile(const GoodsImportValues& values, const QString& path,
+                             const std::function<void(const QString&)>& progress) {
+  if (path.isEmpty()) {
+    core_.showMessageDlg(kCaption, QStringLiteral("Импорт прайс-листа отменен!"), kMsgInfo);
+    return false;
+  }
+  auto report = [&](const QString& text) {
+    if (progress) progress(text);
+  };
+  report(QStringLiteral("Импорт прайс-листа"));
+  // The whole file is read and checked first: a broken file changes nothing.
+  PriceListFile file;
+  try {
+    file = readPriceListFile(path);
+  } catch (const PriceListFileError& e) {
+    core_.showMessageDlg(kCaption, kFailed + QLatin1Char('\r') + e.message(), kMsgInfo);
+    return false;
+  }
+  try {
+    EditTransaction tr(core_);
+    // every article there is, read once; the file's own repeats keep their first record
+    QSet<int> articles;
+    {
+      fb::Statement q(core_.editTransaction(), QStringLiteral("select GOOD_ARTICLE from GOODS"));
+      q.open();
+      while (q.next()) articles.insert(int(q.field(0).toInt()));
+    }
+    InsertBlocks blocks(core_.editTransaction(), values);
+    QVector<const PriceListRecord*> pending;
+    int counted = 0;  // the last record number the progress was shown for (deleted records count too)
+    for (const PriceListRecord& r : file.records) {
+      for (int i = counted + kProgressStep - counted % kProgressStep; i <= r.recordNo; i += kProgressStep) {
+        report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(i) + QStringLiteral(" позиций."));
+        counted = i;
+      }
+      if (articles.contains(r.article)) continue;
+      articles.insert(r.article);
+      pending.append(&r);
+      if (pending.size() == InsertBlocks::kRecords) {
+        blocks.insert(pending);
+        pending.clear();
+      }
+    }
+    if (!pending.isEmpty()) blocks.insert(pending);
+    tr.commit();
+  } catch (const std::exception&) {
+    core_.showMessageDlg(kCaption, kFailed, kMsgInfo);
+    return false;
+  }
+  core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!"), kMsgInfo);
+  return true;
+}
+
+}  // namespace tvx
