@@ -9,7 +9,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QStatusBar>
+#include <QLineEdit>
+#include <QMap>
 #include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
 #include <QTest>
 
 #include "app/MainWindow.h"
@@ -61,6 +65,47 @@ TEST_F(MainWindowTest, TheWindowComesBackWithItsSizeAndPlace) {
   EXPECT_EQ(again->size(), firstSize + QSize(200, 120));
   EXPECT_EQ(again->minimumSize(), firstSize);
   EXPECT_TRUE(QFile::exists(dataDir.filePath("Layout.ini")));
+}
+
+// Enlarging the window: on every page the grids take the extra height, the name fields take
+// extra width, and the rows of fields above the grids keep their spacing.
+TEST_F(MainWindowTest, EnlargingTheWindowStretchesFieldsAndGridsOnEveryPage) {
+  auto w = openWindow();
+  w->show();
+  QApplication::processEvents();
+  for (int page = 0; page < w->pcMain()->count(); ++page) {
+    if (!w->pcMain()->isTabVisible(page)) continue;
+    w->resize(w->minimumSize());
+    w->pcMain()->setCurrentIndex(page);
+    QApplication::processEvents();
+    QWidget* shown = w->pcMain()->currentWidget();
+    const auto grids = shown->findChildren<QTableView*>();
+    const auto fields = shown->findChildren<QLineEdit*>();
+    QMap<QObject*, QRect> before;
+    for (QWidget* g : grids) before.insert(g, g->geometry());
+    for (QWidget* f : fields) before.insert(f, QRect(f->mapTo(shown, QPoint()), f->size()));
+    w->resize(w->minimumSize() + QSize(400, 300));
+    QApplication::processEvents();
+    const QString tab = w->pcMain()->tabText(page);
+    int tallerGrids = 0, widerFields = 0;
+    for (QWidget* g : grids) {
+      if (!g->isVisible()) continue;
+      tallerGrids += g->height() > before[g].height();
+    }
+    for (QLineEdit* f : fields) {
+      if (!f->isVisible()) continue;
+      const QRect now(f->mapTo(shown, QPoint()), f->size());
+      widerFields += now.width() > before[f].width();
+      // a field keeps its height and never moves down while the grids below it grow
+      EXPECT_EQ(now.height(), before[f].height()) << tab.toStdString() << " " << f->objectName().toStdString();
+      if (!grids.isEmpty() && now.top() < grids.first()->mapTo(shown, QPoint()).y())
+        EXPECT_EQ(now.top(), before[f].top()) << tab.toStdString() << " " << f->objectName().toStdString();
+    }
+    const bool hasVisibleGrid = std::any_of(grids.begin(), grids.end(), [](QWidget* g) { return g->isVisible(); });
+    if (hasVisibleGrid) EXPECT_GT(tallerGrids, 0) << tab.toStdString();
+    const bool hasVisibleField = std::any_of(fields.begin(), fields.end(), [](QWidget* f) { return f->isVisible(); });
+    if (hasVisibleField) EXPECT_GT(widerFields, 0) << tab.toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, ConnectedShowsThePagesWithPayupsHidden) {
