@@ -15,7 +15,9 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       money(core, participants, catalogue, moneyDialogs, documents),
       bonuses(core, participants),
       stockReports(core, participants, catalogue, documents, stockReportDialogs),
-      distributorReports(core, catalogue, participants, reportDialogs, documents) {}
+      distributorReports(core, catalogue, participants, reportDialogs, documents),
+      monthReport(core, orders, reportDialogs, documents),
+      transferImport(core, participants, orders, reportDialogs) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

@@ -15,6 +15,8 @@
 #include "participants/Participants.h"
 #include "reports/StockReports.h"
 #include "reports/DistributorReports.h"
+#include "reports/MonthReport.h"
+#include "reports/TransferImport.h"
 
 namespace tvx {
 
@@ -45,6 +47,8 @@ class Office {
   Bonuses bonuses;
   StockReports stockReports;
   DistributorReports distributorReports;
+  MonthReport monthReport;
+  TransferImport transferImport;
 };
 
 }  // namespace tvx
