@@ -90,8 +90,8 @@ TEST_F(BatchMonthTest, Refusals) {
 
 TEST_F(BatchMonthTest, TheTransferImportRefusesProblemsUnlessAccepted) {
   execSql(db.path(), {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 1)"});
-  EXPECT_EQ(import("0000009\t0000100\t1001\t1\r\n", true), 1);  // an unknown distributor is never taken
-  EXPECT_TRUE(message.contains("Дистрибьютор с номером \"0000009\"")) << message.toStdString();
+  EXPECT_EQ(import("0000007\t0000100\t1001\t1\r\n", true), 1);  // an unknown store is never taken
+  EXPECT_TRUE(message.contains("Склад с номером \"0000007\"")) << message.toStdString();
   EXPECT_TRUE(message.contains("Отчет содержит серьезные ошибки!"));
 
   EXPECT_EQ(import("0000001\t0000100\t1001\t3\r\nx\r\n", false), 1);
