@@ -106,6 +106,62 @@ BEGIN
     VALUES (:IP_TT_OC, :IP_TT_STORE_ID, :IP_TT_CUST_ID, :IP_TT_ARTICLE, :IP_TT_QTY);
 END^
 
+/*
+  Turns an operator's transfer rows into saved orders, one per store and
+  distributor, as the client would one call at a time: SP_INSERT_ORDER with
+  the distributor as buyer, the store as sender and the store's sale price
+  category, SP_INSERT_TEMP_ITEMS for each article with the summed quantity,
+  then SP_SAVE_ORDER, which moves the stock. The rows are walked by store,
+  distributor and article. A summed quantity that does not fit a line raises
+  an error, and the caller rolls everything back. OP_ORDERS is the number of
+  orders made.
+*/
+CREATE OR ALTER PROCEDURE SP_IMPORT_TEMP_TRANSFER (
+  IP_OC        VARCHAR(6),
+  IP_PERIOD    INTEGER,
+  IP_REMARK    VARCHAR(500),
+  IP_CUR_DATE  DATE,
+  IP_CUR_TIME  TIME)
+RETURNS (OP_ORDERS INTEGER)
+AS
+  DECLARE VARIABLE V_STORE VARCHAR(10);
+  DECLARE VARIABLE V_CUST VARCHAR(10);
+  DECLARE VARIABLE V_ARTICLE INTEGER;
+  DECLARE VARIABLE V_QTY BIGINT;
+  DECLARE VARIABLE V_LAST_STORE VARCHAR(10);
+  DECLARE VARIABLE V_LAST_CUST VARCHAR(10);
+  DECLARE VARIABLE V_ORDER INTEGER;
+  DECLARE VARIABLE V_PC INTEGER;
+BEGIN
+  OP_ORDERS = 0;
+  V_ORDER = NULL;
+  FOR SELECT T.TT_STORE_ID, T.TT_CUST_ID, T.TT_ARTICLE, SUM(T.TT_QTY)
+        FROM TEMP_TRANSFER T
+       WHERE T.TT_OC = :IP_OC
+       GROUP BY T.TT_STORE_ID, T.TT_CUST_ID, T.TT_ARTICLE
+       ORDER BY T.TT_STORE_ID, T.TT_CUST_ID, T.TT_ARTICLE
+        INTO :V_STORE, :V_CUST, :V_ARTICLE, :V_QTY
+  DO
+  BEGIN
+    IF (V_ORDER IS NULL OR V_STORE IS DISTINCT FROM V_LAST_STORE OR V_CUST IS DISTINCT FROM V_LAST_CUST) THEN
+    BEGIN
+      IF (V_ORDER IS NOT NULL) THEN
+        EXECUTE PROCEDURE SP_SAVE_ORDER(:V_ORDER, 1, :IP_CUR_DATE, :IP_CUR_TIME, :IP_OC);
+      V_PC = NULL;
+      SELECT S.STORE_SALE_PC FROM STORES S WHERE S.STORE_ID = :V_STORE INTO :V_PC;
+      EXECUTE PROCEDURE SP_INSERT_ORDER(:V_CUST, :V_STORE, :IP_CUR_DATE, :IP_PERIOD, :V_PC, 0, 0, 0, 0, 0,
+                                        :IP_REMARK, :IP_CUR_DATE, :IP_CUR_TIME, :IP_OC)
+        RETURNING_VALUES :V_ORDER;
+      OP_ORDERS = OP_ORDERS + 1;
+      V_LAST_STORE = V_STORE;
+      V_LAST_CUST = V_CUST;
+    END
+    EXECUTE PROCEDURE SP_INSERT_TEMP_ITEMS(:V_ORDER, :V_ARTICLE, :V_QTY, 0, NULL, NULL);
+  END
+  IF (V_ORDER IS NOT NULL) THEN
+    EXECUTE PROCEDURE SP_SAVE_ORDER(:V_ORDER, 1, :IP_CUR_DATE, :IP_CUR_TIME, :IP_OC);
+END^
+
 SET TERM ; ^
 
 COMMIT;

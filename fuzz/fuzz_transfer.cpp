@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray out;
     appendLine(out, {l.storeId, l.custId, QString::number(l.article), QString::number(l.qty), QStringLiteral("1"),
                      l.storeId});
+    // a cp1251 file that begins with "п»ї" followed by valid UTF-8 reads as UTF-8: a store
+    // number never does
+    if (out.startsWith("\xEF\xBB\xBF")) continue;
     const ParsedFile back = parseFile(out);
     if (back.lines.size() != 1 || back.lines.front() != l) std::abort();
   }

@@ -17,7 +17,7 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       stockReports(core, participants, catalogue, documents, stockReportDialogs),
       distributorReports(core, catalogue, participants, reportDialogs, documents),
       monthReport(core, orders, reportDialogs, documents),
-      transferImport(core, participants, orders, reportDialogs) {}
+      transferImport(core, orders, reportDialogs) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

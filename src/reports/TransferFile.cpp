@@ -1,12 +1,22 @@
 #include "reports/TransferFile.h"
 
+#include <QStringDecoder>
+
 #include "util/Cp1251.h"
 
 namespace tvx::transfer {
 
 QStringList fileLines(const QByteArray& bytes) {
   static const QByteArray kBom("\xEF\xBB\xBF");
-  const QString text = bytes.startsWith(kBom) ? QString::fromUtf8(bytes.mid(kBom.size())) : cp1251::decode(bytes);
+  QString text;
+  if (bytes.startsWith(kBom)) {
+    // UTF-8 only when the rest is: cp1251 text may begin with these three bytes too ("п»ї")
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(QByteArrayView(bytes).sliced(kBom.size()));
+    if (utf8.hasError()) text = cp1251::decode(bytes);
+  } else {
+    text = cp1251::decode(bytes);
+  }
   QStringList lines;
   const qsizetype n = text.size();
   qsizetype start = 0;

@@ -5,7 +5,8 @@
 //
 // A line holds tab-separated fields: the store, the distributor, the article, the quantity, the
 // distributor's running number in the file and the store again; the import reads the first four.
-// The files are cp1251 (a file that opens with a UTF-8 byte-order mark is read as UTF-8), lines
+// The files are cp1251 (a file that opens with a UTF-8 byte-order mark and is valid UTF-8 after it
+// is read as UTF-8), lines
 // end in CR LF (the reader also takes LF or a lone CR), the last line too, and there is no header.
 #include <QByteArray>
 #include <QString>

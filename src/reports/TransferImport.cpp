@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 
 #include "reports/TransferFile.h"
 
@@ -26,6 +25,9 @@ const QString kAskSure = QStringLiteral("Вы уверены?");
 const QString kImported = QStringLiteral("Отчет успешно импортирован!");
 const QString kFailed = QStringLiteral("Произошла ошибка вставки записи в базу данных.\rОтчет не был импортирован!");
 
+// Lines loaded into the work rows by one statement.
+constexpr int kBlock = 64;
+
 // A line is quoted in the log as it stands, up to this many characters.
 constexpr int kQuotedLineLength = 250;
 
@@ -35,8 +37,8 @@ QString quoted(const QString& line) {
 
 }  // namespace
 
-TransferImport::TransferImport(Core& core, Participants& participants, Orders& orders, ReportDialogs& dialogs)
-    : core_(core), participants_(participants), orderList_(orders), dialogs_(dialogs) {}
+TransferImport::TransferImport(Core& core, Orders& orders, ReportDialogs& dialogs)
+    : core_(core), orderList_(orders), dialogs_(dialogs) {}
 
 QString TransferImport::caption() { return QStringLiteral("Импортирование отчета склада"); }
 
@@ -110,29 +112,72 @@ bool TransferImport::loadLines(const QString& path, const QByteArray& bytes, boo
     log_ << QStringLiteral("Строка № %1 содержит некорректные данные: ").arg(number) + quoted(text);
     errors = true;
   };
-  fb::Statement insert(core_.editTransaction(),
-                       QStringLiteral("execute procedure SP_INSERT_TEMP_TRANSFER(:OC, :STORE_ID, :CUST_ID, :ARTICLE, :QTY)"));
-  insert.setParam(QStringLiteral("OC"), core_.curOC);
-  // the lines read and the lines that could not be read, in the order of the file
-  qsizetype next = 0, nextBad = 0;
+  // The lines go in blocks of kBlock through one prepared statement that calls the procedure for
+  // each; a block the server refuses is loaded again line by line, so that the line at fault is
+  // the one reported.
+  const QString oc = core_.curOC;
+  fb::Statement single(core_.editTransaction(),
+                       QStringLiteral("execute procedure SP_INSERT_TEMP_TRANSFER(:OC, :S, :C, :A, :Q)"));
+  single.setParam(QStringLiteral("OC"), oc);
+  QString blockSql = QStringLiteral("execute block (OC varchar(6) = :OC");
+  QString body;
+  for (int k = 0; k < kBlock; ++k) {
+    blockSql += QStringLiteral(", S%1 varchar(10) = :S%1, C%1 varchar(10) = :C%1, A%1 integer = :A%1, Q%1 integer = :Q%1")
+                    .arg(k);
+    body += QStringLiteral(" execute procedure SP_INSERT_TEMP_TRANSFER(OC, S%1, C%1, A%1, Q%1);").arg(k);
+  }
+  fb::Statement block(core_.editTransaction(), blockSql + QStringLiteral(") as begin") + body + QStringLiteral(" end"));
+  block.setParam(QStringLiteral("OC"), oc);
+  // the position of each line's four parameters, looked up once
+  QVector<int> at[4];
+  const QStringList params = block.paramNames();
+  for (int k = 0; k < kBlock; ++k)
+    for (int f = 0; f < 4; ++f) at[f] << int(params.indexOf(QString(QLatin1Char("SCAQ"[f])) + QString::number(k)));
+
+  const auto loadOne = [&](const transfer::Line& l, int number) {
+    try {
+      single.setParam(QStringLiteral("S"), l.storeId);
+      single.setParam(QStringLiteral("C"), l.custId);
+      single.setParam(QStringLiteral("A"), l.article);
+      single.setParam(QStringLiteral("Q"), l.qty);
+      single.execute();
+    } catch (const fb::Error&) {
+      badLine(number, QStringList{l.storeId, l.custId, QString::number(l.article), QString::number(l.qty)}.join(
+                          QLatin1Char('\t')));
+    }
+  };
+  // the numbers of the lines read, in the order of the file; the lines that cannot be read go to
+  // the log in their place
+  QVector<int> numbers;
+  numbers.reserve(parsed.lines.size());
+  qsizetype nextBad = 0;
   for (int number = 1; number <= parsed.lineCount; ++number) {
     if (nextBad < parsed.badNumbers.size() && parsed.badNumbers[nextBad] == number) {
       badLine(number, parsed.badTexts[nextBad]);
       ++nextBad;
-      continue;
-    }
-    const transfer::Line& l = parsed.lines[next++];
-    try {
-      insert.setParam(QStringLiteral("STORE_ID"), l.storeId);
-      insert.setParam(QStringLiteral("CUST_ID"), l.custId);
-      insert.setParam(QStringLiteral("ARTICLE"), l.article);
-      insert.setParam(QStringLiteral("QTY"), l.qty);
-      insert.execute();
-    } catch (const fb::Error&) {
-      QStringList fields{l.storeId, l.custId, QString::number(l.article), QString::number(l.qty)};
-      badLine(number, fields.join(QLatin1Char('\t')));
+    } else {
+      numbers.push_back(number);
     }
   }
+  // (the log lists the lines that cannot be read first and the refused ones after them; the
+  // server refuses none that the reader took)
+  qsizetype i = 0;
+  const qsizetype n = parsed.lines.size();
+  for (; i + kBlock <= n; i += kBlock) {
+    for (int k = 0; k < kBlock; ++k) {
+      const transfer::Line& l = parsed.lines[i + k];
+      block.setParam(at[0][k], l.storeId);
+      block.setParam(at[1][k], l.custId);
+      block.setParam(at[2][k], l.article);
+      block.setParam(at[3][k], l.qty);
+    }
+    try {
+      block.execute();
+    } catch (const fb::Error&) {
+      for (int k = 0; k < kBlock; ++k) loadOne(parsed.lines[i + k], numbers[i + k]);
+    }
+  }
+  for (; i < n; ++i) loadOne(parsed.lines[i], numbers[i]);
   return true;
 }
 
@@ -193,70 +238,22 @@ bool TransferImport::checkStock() {
 }
 
 void TransferImport::createOrders() {
-  struct Row {
-    QString store, cust;
-    int article;
-    qint64 qty;
-  };
-  QVector<Row> rows;
-  {
-    fb::Statement q(core_.editTransaction(), QStringLiteral(
-        "select TT_STORE_ID as STORE_ID, TT_CUST_ID as CUST_ID, TT_ARTICLE as ARTICLE, sum(TT_QTY) as QTY "
-        "from TEMP_TRANSFER where TT_OC = :OC group by 1, 2, 3 order by 1, 2, 3"));
-    q.setParam(QStringLiteral("OC"), core_.curOC);
-    q.open();
-    while (q.next())
-      rows.push_back({q.field(0).toString(), q.field(1).toString(), int(q.field(2).toInt()), q.field(3).toInt()});
-    q.close();
-  }
+  // the walk over the rows by store, distributor and article runs on the server: SP_INSERT_ORDER
+  // (priced in the store's sale category), SP_INSERT_TEMP_ITEMS per article and SP_SAVE_ORDER
   const QDateTime now = QDateTime::currentDateTime();
-  const QDate today = now.date();
-  const QTime time = now.time();
   const QString remark =
       QStringLiteral("Заказ создан автоматически при импортировании из отчета. Дата импортирования: ") +
       now.toString(QStringLiteral("dd.MM.yyyy г. HH:mm:ss"));
   fb::ProcedureCaller& sp = *core_.procedure();
-  QHash<QString, int> salePC;  // each selling store's sale price category, the category of its distributors' orders
-  for (qsizetype i = 0; i < rows.size();) {
-    const Row& first = rows[i];
-    if (!salePC.contains(first.store)) salePC.insert(first.store, participants_.storeGetSalePC(first.store));
-    const int pc = salePC.value(first.store);
-    sp.prepare(QStringLiteral("SP_INSERT_ORDER"));
-    sp.set(QStringLiteral("IP_ORDER_CUST_ID"), first.cust);
-    sp.set(QStringLiteral("IP_ORDER_SENDER_ID"), first.store);
-    sp.set(QStringLiteral("IP_ORDER_DATE"), today);
-    sp.set(QStringLiteral("IP_ORDER_PERIOD"), core_.curPeriod);
-    if (pc >= 0) sp.set(QStringLiteral("IP_ORDER_PC"), pc);
-    sp.set(QStringLiteral("IP_ORDER_TYPE_CP"), 0);
-    sp.set(QStringLiteral("IP_ORDER_AMOUNT_CP"), Decimal());
-    sp.set(QStringLiteral("IP_ORDER_PAYDESK"), 0);
-    sp.set(QStringLiteral("IP_ORDER_TYPE"), 0);
-    sp.set(QStringLiteral("IP_ORDER_SESSION_ID"), 0);
-    sp.set(QStringLiteral("IP_ORDER_REMARK"), remark);
-    sp.set(QStringLiteral("IP_ORDER_CUR_DATE"), today);
-    sp.set(QStringLiteral("IP_ORDER_CUR_TIME"), time);
-    sp.set(QStringLiteral("IP_ORDER_OC"), core_.curOC);
-    sp.execute();
-    const int order = int(sp.out(QStringLiteral("OP_ORDER_ID")).toInt());
-    sp.close();
-    for (; i < rows.size() && rows[i].store == first.store && rows[i].cust == first.cust; ++i) {
-      sp.prepare(QStringLiteral("SP_INSERT_TEMP_ITEMS"));
-      sp.set(QStringLiteral("IP_ITEM_ORDER_ID"), order);
-      sp.set(QStringLiteral("IP_ITEM_ARTICLE"), rows[i].article);
-      sp.set(QStringLiteral("IP_ITEM_QTY"), rows[i].qty);
-      sp.set(QStringLiteral("IP_IS_SUPLLY"), 0);
-      sp.execute();
-    }
-    sp.prepare(QStringLiteral("SP_SAVE_ORDER"));
-    sp.set(QStringLiteral("IP_ORDER_ID"), order);
-    sp.set(QStringLiteral("IP_SIGN"), 1);
-    sp.set(QStringLiteral("IP_CUR_DATE"), today);
-    sp.set(QStringLiteral("IP_CUR_TIME"), time);
-    sp.set(QStringLiteral("IP_OC"), core_.curOC);
-    sp.execute();
-    sp.close();
-    ++orders_;
-  }
+  sp.prepare(QStringLiteral("SP_IMPORT_TEMP_TRANSFER"));
+  sp.set(QStringLiteral("IP_OC"), core_.curOC);
+  sp.set(QStringLiteral("IP_PERIOD"), core_.curPeriod);
+  sp.set(QStringLiteral("IP_REMARK"), remark);
+  sp.set(QStringLiteral("IP_CUR_DATE"), now.date());
+  sp.set(QStringLiteral("IP_CUR_TIME"), now.time());
+  sp.execute();
+  orders_ = int(sp.out(QStringLiteral("OP_ORDERS")).toInt());
+  sp.close();
 }
 
 }  // namespace tvx

@@ -9,14 +9,13 @@
 
 #include "data/Core.h"
 #include "orders/Orders.h"
-#include "participants/Participants.h"
 #include "reports/ReportDialogs.h"
 
 namespace tvx {
 
 class TransferImport {
  public:
-  TransferImport(Core& core, Participants& participants, Orders& orders, ReportDialogs& dialogs);
+  TransferImport(Core& core, Orders& orders, ReportDialogs& dialogs);
 
   static QString caption();  // "Импортирование отчета склада"
 
@@ -40,7 +39,6 @@ class TransferImport {
   void createOrders();
 
   Core& core_;
-  Participants& participants_;
   Orders& orderList_;
   ReportDialogs& dialogs_;
   QStringList log_;

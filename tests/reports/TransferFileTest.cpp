@@ -58,6 +58,8 @@ TEST(TransferFile, LinesEndInCrLfLfOrCrAndTheLastEndMakesNoEmptyLine) {
   // cp1251, or UTF-8 after a byte-order mark
   EXPECT_EQ(fileLines("\xCF\xE5\xF2\xF0\xEE\xE2\r\n"), QStringList{QStringLiteral("Петров")});
   EXPECT_EQ(fileLines("\xEF\xBB\xBF\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2\n"), QStringList{QStringLiteral("Петров")});
+  // the same three bytes before text that is no UTF-8: cp1251 throughout
+  EXPECT_EQ(fileLines("\xEF\xBB\xBF\xD2\t78"), QStringList{QStringLiteral("п»їТ\t78")});
 
   const ParsedFile f = parseFile("0000001\t0000100\t1001\t2\r\n\r\nbad\n0000001\t0000101\t1002\t1");
   EXPECT_EQ(f.lineCount, 4);
