@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "NullSeam.h"
 #include "app/Office.h"
@@ -92,6 +93,10 @@ MonthDb& monthDb() {
   return db;
 }
 
+// CPU milliseconds of this process so far: the program and its embedded database engine, which
+// the other work on a shared machine does not inflate as it does the elapsed time.
+double cpuMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
+
 // Milliseconds isql takes to run the statements on the database with its output thrown away, or
 // -1 when it cannot run them.
 double isqlMs(const QString& sql) {
@@ -113,7 +118,7 @@ double isqlMs(const QString& sql) {
 // selects. The levels of the sponsor tree, which the program computes first, are timed apart.
 void BM_MonthFilesBesideIsql(benchmark::State& state) {
   QTemporaryDir out;
-  double ours = 0, levels = 0, plain = 0;
+  double ours = 0, oursCpu = 0, levels = 0, plain = 0;
   for (auto _ : state) {
     {
       bench::NullSeam seam;
@@ -128,11 +133,13 @@ void BM_MonthFilesBesideIsql(benchmark::State& state) {
       v.selection = MonthReportValues::AllDistributors;
       QElapsedTimer t;
       t.start();
+      const double cpu0 = cpuMs();
       if (!office.monthReport.make(v)) {
         state.SkipWithError("the report failed");
         return;
       }
       ours += double(t.nsecsElapsed()) / 1e6;
+      oursCpu += cpuMs() - cpu0;
       t.restart();
       EditTransaction tr(office.core);
       office.core.callProc("SP_CALC_CUST_LEVEL", [](fb::ProcedureCaller& sp) {
@@ -162,6 +169,7 @@ void BM_MonthFilesBesideIsql(benchmark::State& state) {
   state.counters["isql_ms"] = plain / n;
   state.counters["ratio_files"] = plain > 0 ? (ours - levels) / plain : 0;
   state.counters["ratio_with_levels"] = plain > 0 ? ours / plain : 0;
+  state.counters["program_cpu_ms"] = oursCpu / n;
 }
 BENCHMARK(BM_MonthFilesBesideIsql)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +192,7 @@ void BM_TransferImport(benchmark::State& state) {
     f.write(bytes);
   }
   const int lines = kImportDistributors * kImportArticles;
-  double ms = 0;
+  double ms = 0, cpu = 0;
   int orders = 0;
   for (auto _ : state) {
     bench::NullSeam seam;
@@ -195,11 +203,13 @@ void BM_TransferImport(benchmark::State& state) {
     }
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuMs();
     if (!office.transferImport.importFile(file)) {
       state.SkipWithError("the import failed");
       return;
     }
     ms += double(t.nsecsElapsed()) / 1e6;
+    cpu += cpuMs() - cpu0;
     orders = office.transferImport.ordersCreated();
   }
   const double n = double(state.iterations());
@@ -207,6 +217,8 @@ void BM_TransferImport(benchmark::State& state) {
   state.counters["orders"] = orders;
   state.counters["import_ms"] = ms / n;
   state.counters["lines_per_s"] = ms > 0 ? lines * n / (ms / 1000.0) : 0;
+  state.counters["import_cpu_ms"] = cpu / n;
+  state.counters["lines_per_cpu_s"] = cpu > 0 ? lines * n / (cpu / 1000.0) : 0;
 }
 BENCHMARK(BM_TransferImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
