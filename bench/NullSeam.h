@@ -29,6 +29,8 @@ class NullSeam : public Seam,
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
+  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&) override { return false; }
+  QString chooseTransferFile(const QString&, const QString&, const QString&) override { return QString(); }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }
   bool editGood(int, const QString&, GoodValues&, const CatalogueLookups&) override { return false; }

@@ -30,17 +30,22 @@ class BatchSeam : public Seam,
                   public ReportDialogs {
  public:
   QStringList messages;
+  QStringList logLines;  // what the operations put in the log window
+  int questionAnswer = mrNo;
 
   int showMessage(const QString&, const QString& text, int buttons) override {
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     messages << t;
-    return (buttons & mbYes) ? mrNo : mrOk;
+    return (buttons & mbYes) ? questionAnswer : mrOk;
   }
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
   bool editSettings(int, DbSettingsValues&, const SettingsLookups&) override { return false; }
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
-  void showLog(const QStringList& lines) override { messages << lines.join(QLatin1Char('\n')); }
+  void showLog(const QStringList& lines) override {
+    logLines << lines;
+    messages << lines.join(QLatin1Char('\n'));
+  }
   void showAbout() override {}
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
@@ -67,6 +72,8 @@ class BatchSeam : public Seam,
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
+  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&) override { return false; }
+  QString chooseTransferFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
 // Writes what the operation hands over to the output file: first under a temporary name in the
@@ -110,6 +117,27 @@ class BatchSink : public printing::DocumentSink {
   QString output_;
   QString temp_;
   bool written_ = false;
+};
+
+// Workbooks written into a folder, each under its document's name; the month report's two.
+class FolderSink : public printing::DocumentSink {
+ public:
+  explicit FolderSink(const QString& dir) : dir_(QFileInfo(dir).absoluteFilePath()) {}
+  QStringList opened;
+
+  void showReport(printing::Report&) override { throw std::runtime_error("this report is not printed"); }
+  QString workbookPath(const QString& name) override {
+    QString file = name;
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QDir(dir_).filePath(file + QStringLiteral(".xlsx"));
+  }
+  bool openWorkbook(const QString& path) override {
+    opened << path;
+    return true;
+  }
+
+ private:
+  QString dir_;
 };
 
 // MM.YYYY as a period code.
@@ -405,10 +433,91 @@ int runGoodsImport(const CommandLine& cl, QString& message) {
   return done ? 0 : 1;
 }
 
+namespace {
+
+// --import transfer FILE: the orders made, or the problems found and why nothing was imported.
+int runTransferImport(const CommandLine& cl, QString& message) {
+  BatchSeam seam;
+  // the questions are those of an import with warnings: Yes only when they are accepted
+  seam.questionAnswer = cl.acceptWarnings ? mrYes : mrNo;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    if (!office.core.initError && office.core.connect())
+      done = office.transferImport.importFile(QFileInfo(cl.importFile).absoluteFilePath());
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (!done) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("no orders were imported");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  // the problems accepted are still reported
+  if (!seam.logLines.isEmpty()) std::fprintf(stderr, "%s\n", seam.logLines.join(QLatin1Char('\n')).toUtf8().constData());
+  message = QString::number(office.transferImport.ordersCreated());
+  return 0;
+}
+
+}  // namespace
+
+int runMonthReport(const CommandLine& cl, QString& message) {
+  MonthReportValues v;
+  const std::optional<int> period = periodCode(cl.period);
+  if (!period) {
+    message = QStringLiteral("tovarix: --period wants MM.YYYY, not \"%1\"").arg(cl.period);
+    return 2;
+  }
+  v.period = *period;
+  const QStringList selections = {QStringLiteral("all"), QStringLiteral("new"), QStringLiteral("period")};
+  if (!cl.selection.isEmpty()) {
+    v.selection = int(selections.indexOf(cl.selection));
+    if (v.selection < 0) {
+      message = QStringLiteral("tovarix: --selection wants all, new or period, not \"%1\"").arg(cl.selection);
+      return 2;
+    }
+  }
+  v.directory = QFileInfo(cl.output).absoluteFilePath();
+  v.kind = cl.excel ? MonthReportValues::Workbooks : MonthReportValues::TextFiles;
+  v.mainStore = cl.mainStore;
+  v.markSent = cl.markSent;
+  v.ignoreSessions = cl.ignoreSessions;
+
+  BatchSeam seam;
+  FolderSink sink(cl.output);
+  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    // the options given stand for the questions answered Yes
+    if (!office.core.initError && office.core.connect())
+      done = office.monthReport.make(v) && (!v.markSent || office.monthReport.markedSent());
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (!done) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the month report was not written");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  QStringList written;
+  if (v.kind == MonthReportValues::TextFiles)
+    for (const char* f : {MonthReport::kDistributorsFile, MonthReport::kTransferFile})
+      written << QDir(v.directory).filePath(QLatin1String(f));
+  else
+    written = sink.opened;
+  message = (written + seam.messages).join(QLatin1Char('\n'));
+  return 0;
+}
+
 int runImport(const CommandLine& cl, QString& message) {
   if (cl.importKind == QLatin1String("goods")) return runGoodsImport(cl, message);
+  if (cl.importKind == QLatin1String("transfer")) return runTransferImport(cl, message);
   if (cl.importKind != QLatin1String("statuses")) {
-    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods").arg(cl.importKind);
+    message =
+        QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods, transfer").arg(cl.importKind);
     return 2;
   }
   BatchSeam seam;

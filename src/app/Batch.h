@@ -43,8 +43,15 @@ const QVector<BatchDocument>& batchDocuments();
 int runBatch(const CommandLine& cl, QString& message);
 
 // Runs --import for the parsed command line: `statuses` gives the newcomers of a number list the
-// distributor status. Exit code 0 with the number changed in `message`, or non-zero with the
-// program's message (and nothing changed).
+// distributor status, `transfer` turns another store's transfer file into orders. Exit code 0
+// with the number changed (or of orders made) in `message`, or non-zero with the program's
+// message (and nothing changed).
 int runImport(const CommandLine& cl, QString& message);
+
+// Runs --month-report: the report of --period written into the folder --output, the options
+// standing for the window's controls and for its questions answered Yes. Exit code 0 with the
+// files written and the report's messages in `message` (and the orders marked when --mark-sent
+// asked for it); non-zero with the program's message otherwise.
+int runMonthReport(const CommandLine& cl, QString& message);
 
 }  // namespace tvx

@@ -41,6 +41,13 @@ CommandLine parseCommandLine(const QStringList& args) {
       if (!price.isEmpty()) cl.prices << price;
     }
     else if (a == QLatin1String("--demo")) cl.demo = true;
+    else if (a == QLatin1String("--month-report")) cl.monthReport = true;
+    else if (a == QLatin1String("--excel")) cl.excel = true;
+    else if (a == QLatin1String("--selection")) value(i, cl.selection);
+    else if (a == QLatin1String("--main-store")) cl.mainStore = true;
+    else if (a == QLatin1String("--mark-sent")) cl.markSent = true;
+    else if (a == QLatin1String("--ignore-sessions")) cl.ignoreSessions = true;
+    else if (a == QLatin1String("--accept-warnings")) cl.acceptWarnings = true;
     else if (a == QLatin1String("--import")) {
       if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
           args[i + 2].startsWith(QLatin1String("--")))
@@ -63,7 +70,17 @@ CommandLine parseCommandLine(const QStringList& args) {
   const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
                            !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.clientCategory.isEmpty() ||
                            !cl.id.isEmpty();
-  if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
+  const bool monthOptions = cl.excel || cl.mainStore || cl.markSent || cl.ignoreSessions || !cl.selection.isEmpty();
+  if (cl.error.isEmpty() && monthOptions && !cl.monthReport)
+    cl.error = QStringLiteral("--excel, --selection, --main-store, --mark-sent and --ignore-sessions go with --month-report");
+  if (cl.error.isEmpty() && cl.monthReport &&
+      (!cl.report.isEmpty() || !cl.createDatabase.isEmpty() || !cl.importKind.isEmpty()))
+    cl.error = QStringLiteral("--month-report goes alone, without --report, --import or --create-database");
+  if (cl.error.isEmpty() && cl.monthReport && (cl.period.isEmpty() || cl.output.isEmpty()))
+    cl.error = QStringLiteral("--month-report needs --period MM.YYYY and --output DIR");
+  if (cl.error.isEmpty() && cl.acceptWarnings && cl.importKind.isEmpty())
+    cl.error = QStringLiteral("--accept-warnings goes with --import");
+  if (cl.error.isEmpty() && cl.report.isEmpty() && !cl.monthReport && batchInputs)
     cl.error = QStringLiteral("--output and the report inputs go with --report");
   if (cl.error.isEmpty() && !cl.importKind.isEmpty() && (!cl.report.isEmpty() || !cl.createDatabase.isEmpty()))
     cl.error = QStringLiteral("--import goes alone, without --report or --create-database");
@@ -84,6 +101,9 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --import statuses FILE\n"
       "       tovarix [--data-dir DIR] --import goods FILE.dbf --series SETS,NETWORK,OTHER [--status CODE]\n"
       "               [--price PC:TYPE:VALUE:ROUNDING]...\n"
+      "       tovarix [--data-dir DIR] --import transfer FILE [--accept-warnings]\n"
+      "       tovarix [--data-dir DIR] --month-report --period MM.YYYY --output DIR [--excel]\n"
+      "               [--selection all|new|period] [--main-store] [--mark-sent] [--ignore-sessions]\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -104,6 +124,18 @@ QString usageText() {
       "                           status CODE (default 0, new); each --price gives a category PC the\n"
       "                           correction TYPE (0 leave, 1 add, 2 reduce, 3 multiply, 4 divide) by\n"
       "                           VALUE and the ROUNDING 0.01, 0.10 or 1.00 (default: 0:0:0.01)\n"
+      "  --import transfer FILE   import another store's month report (TRANSFER.txt) as orders,\n"
+      "                           all or nothing; the problems found go to stderr and refuse the\n"
+      "                           import, unknown stores, distributors and articles always, lines\n"
+      "                           that cannot be read and missing stock unless --accept-warnings\n"
+      "                           is given; prints how many orders were made\n"
+      "  --month-report           write the month report of --period into the folder --output:\n"
+      "                           DISTRS.txt and TRANSFER.txt, or with --excel the two workbooks;\n"
+      "                           --selection chooses the distributors listed (all, new (the\n"
+      "                           default), period: registered in the period), --main-store puts\n"
+      "                           the main store's number in the workbook, --mark-sent marks the\n"
+      "                           period's orders as sent, --ignore-sessions reports the orders\n"
+      "                           already sent too\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

@@ -16,11 +16,17 @@ struct CommandLine {
   // the batch mode: --report NAME [inputs] --output FILE
   QString report, output;
   QString store, grantee, customer, period, category, clientCategory, id;
-  // the batch import: --import KIND FILE
+  // the batch import: --import KIND FILE [--accept-warnings]
   QString importKind, importFile;
   // the goods import's settings: --series SETS,NETWORK,OTHER [--status CODE] [--price PC:TYPE:VALUE:ROUNDING]...
   QString series, status;
   QStringList prices;
+  bool acceptWarnings = false;
+  // the month report: --month-report --period MM.YYYY --output DIR [--excel] [--selection S]
+  // [--main-store] [--mark-sent] [--ignore-sessions]
+  bool monthReport = false;
+  bool excel = false, mainStore = false, markSent = false, ignoreSessions = false;
+  QString selection;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -16,7 +16,9 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       money(core, participants, catalogue, moneyDialogs, documents),
       bonuses(core, participants),
       stockReports(core, participants, catalogue, documents, stockReportDialogs),
-      distributorReports(core, catalogue, participants, reportDialogs, documents) {}
+      distributorReports(core, catalogue, participants, reportDialogs, documents),
+      monthReport(core, orders, reportDialogs, documents),
+      transferImport(core, orders, reportDialogs) {}
 
 DisplayContext Office::displayContext() { return catalogue.displayContext(); }
 

@@ -16,6 +16,8 @@
 #include "participants/Participants.h"
 #include "reports/StockReports.h"
 #include "reports/DistributorReports.h"
+#include "reports/MonthReport.h"
+#include "reports/TransferImport.h"
 
 namespace tvx {
 
@@ -47,6 +49,8 @@ class Office {
   Bonuses bonuses;
   StockReports stockReports;
   DistributorReports distributorReports;
+  MonthReport monthReport;
+  TransferImport transferImport;
 };
 
 }  // namespace tvx

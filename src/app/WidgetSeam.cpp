@@ -31,6 +31,7 @@
 #include "reports/ReservesWindow.h"
 #include "reports/BirthdaysWindow.h"
 #include "reports/DistrInfoWindow.h"
+#include "reports/MonthReportDialog.h"
 #include "reports/OrdersWindow.h"
 #include "spreadsheet/Delivery.h"
 
@@ -118,6 +119,17 @@ void WidgetSeam::showBirthdays(BirthdaysReport& report, int currentPeriod) {
 void WidgetSeam::showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) {
   OrdersWindow w(report, launch.period, launch.storeId, launch.customerName, launch.normalizeId, owner());
   w.exec();
+}
+
+bool WidgetSeam::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) {
+  MonthReportDialog dlg(values, periods, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+QString WidgetSeam::chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) {
+  return QFileDialog::getOpenFileName(owner(), title, QDir::home().filePath(fileName), filter);
 }
 
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,

@@ -82,7 +82,9 @@ QString chooseDataDir(const QString& programDir, const QString& override) {
 
 // ------------------------------------------------------------------ EditTransaction
 
-EditTransaction::EditTransaction(Core& core) : tr_(core.editTransaction()) { tr_.start(); }
+EditTransaction::EditTransaction(Core& core, fb::Isolation isolation) : tr_(core.editTransaction()) {
+  tr_.start(isolation);
+}
 EditTransaction::~EditTransaction() {
   if (!done_) tr_.rollback();
 }

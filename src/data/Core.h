@@ -217,7 +217,7 @@ T Core::reading(T def, F&& f) {
 // rolls back whatever was not committed.
 class EditTransaction {
  public:
-  explicit EditTransaction(Core& core);
+  explicit EditTransaction(Core& core, fb::Isolation isolation = fb::Isolation::ReadCommitted);
   ~EditTransaction();
   EditTransaction(const EditTransaction&) = delete;
   EditTransaction& operator=(const EditTransaction&) = delete;

@@ -166,6 +166,25 @@ void ScriptedReportDialogs::showBirthdays(BirthdaysReport& report, int) {
   next(report);
 }
 
+bool ScriptedReportDialogs::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) {
+  monthReportsShown.push_back(values);
+  monthReportPeriods.push_back(periods);
+  if (monthReportDialogs.empty()) return false;
+  auto next = monthReportDialogs.front();
+  monthReportDialogs.pop_front();
+  if (!next) return false;
+  (*next)(values);
+  return true;
+}
+
+QString ScriptedReportDialogs::chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) {
+  transferFileDialogs.push_back({title, filter, fileName});
+  if (transferFiles.empty()) return QString();
+  const QString file = transferFiles.front();
+  transferFiles.pop_front();
+  return file;
+}
+
 void ScriptedReportDialogs::showOrdersReport(OrdersReport& report, const OrdersLaunch&) {
   opened.push_back(QStringLiteral("Orders"));
   if (ordersScripts.empty()) return;
@@ -238,6 +257,7 @@ QString ScriptedDocumentSink::workbookPath(const QString& name) {
 
 bool ScriptedDocumentSink::openWorkbook(const QString& path) {
   openedWorkbooks.push_back(path);
+  if (onOpenWorkbook) onOpenWorkbook(path);
   return openResult;
 }
 

@@ -188,6 +188,17 @@ class ScriptedReportDialogs : public ReportDialogs {
   std::deque<std::function<void(OrdersReport&)>> ordersScripts;
   void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
   void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
+
+  // The month report window: each entry edits the values it is shown (nullopt = Cancel); with
+  // the script empty the user cancels. Every opening is recorded with its values and periods.
+  std::deque<std::optional<std::function<void(MonthReportValues&)>>> monthReportDialogs;
+  std::vector<MonthReportValues> monthReportsShown;
+  std::vector<QVector<QPair<int, QString>>> monthReportPeriods;
+  bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) override;
+  // The transfer files chosen, in order; empty (or none left) = cancelled.
+  std::deque<QString> transferFiles;
+  std::vector<QStringList> transferFileDialogs;  // title, filter and proposed name of each opening
+  QString chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) override;
 };
 
 // Where the documents of a test go: every report shown is written as PDF, every workbook into a
@@ -200,6 +211,9 @@ class ScriptedDocumentSink : public printing::DocumentSink {
   std::vector<QString> pdfs;  // the PDF of each report shown, in order
   std::vector<printing::RenderedDocument> rendered;  // and its pages as laid out
   std::vector<QString> workbookNames, openedWorkbooks;
+  // Runs when a workbook is opened, before the operation goes on (another workstation acting
+  // meanwhile).
+  std::function<void(const QString& path)> onOpenWorkbook;
 
   void showReport(printing::Report& report) override;
   QString workbookPath(const QString& name) override;

@@ -31,8 +31,11 @@ const ReportButton kButtons[] = {
      [](Office& o) { o.distributorReports.printCustCard(); }},
     {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false,
      [](Office& o) { o.stockReports.goodsReport(); }},
-    {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании", false},
-    {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", true},
+    {"rrsbRepMonth", "Ежемесячный отчет", "Сформировать ежемесячный отчет\r\nдля отправки на сервер компании", false,
+     [](Office& o) { o.monthReport.monthReport(); }},
+    // shown, so that the office can take in its stores' month reports
+    {"rrsbImportRepMonth", "Импортировать отчет", "Импортировать отчет другого склада", false,
+     [](Office& o) { o.transferImport.importTransfer(); }},
     {"rrsbRepAllRevise", "Общая сверка", "Финансовая сверка с несколькими складами", false,
      [](Office& o) { o.money.allStoresRevise(); }},
     {"rrsbBirthdays", "Отчет о датах рождения", "Сформировать отчет о датах\r\nрождения дистрибьюторов", false,

@@ -256,15 +256,17 @@ QString Attachment::decode(const char* data, int len) const {
 Transaction::Transaction(Attachment& att, bool readOnly) : att_(att), readOnly_(readOnly) {}
 Transaction::~Transaction() { rollback(); }
 
-void Transaction::start() {
+void Transaction::start(Isolation isolation) {
   if (tr_) throw Error(QStringLiteral("transaction already active"));
   if (!att_.isAttached()) throw Error(QStringLiteral("no database connection"));
-  const unsigned char tpb[] = {isc_tpb_version3,
-                               isc_tpb_read_committed,
-                               isc_tpb_rec_version,
-                               isc_tpb_nowait,
-                               static_cast<unsigned char>(readOnly_ ? isc_tpb_read : isc_tpb_write)};
-  tr_ = guarded([&](ThrowStatusWrapper* st) { return att_.raw()->startTransaction(st, sizeof tpb, tpb); });
+  const unsigned char access = static_cast<unsigned char>(readOnly_ ? isc_tpb_read : isc_tpb_write);
+  const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
+                                         access};
+  const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait, access};
+  const bool rc = isolation == Isolation::ReadCommitted;
+  tr_ = guarded([&](ThrowStatusWrapper* st) {
+    return att_.raw()->startTransaction(st, rc ? sizeof readCommitted : sizeof snapshot, rc ? readCommitted : snapshot);
+  });
 }
 
 ITransaction* Transaction::raw() {

@@ -115,7 +115,12 @@ class Attachment {
   bool utf8_ = false;
 };
 
-// Transaction with read_committed, rec_version, nowait (and read-only when asked).
+// How a transaction sees the work of others: each statement the latest committed data, or the
+// whole transaction the data committed when it started.
+enum class Isolation { ReadCommitted, Snapshot };
+
+// Transaction with read_committed, rec_version, nowait (and read-only when asked); or, started as
+// a snapshot, with concurrency and nowait.
 class Transaction {
  public:
   explicit Transaction(Attachment& att, bool readOnly = false);
@@ -123,7 +128,7 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void start();
+  void start(Isolation isolation = Isolation::ReadCommitted);
   void commit();
   void rollback() noexcept;
   bool isActive() const { return tr_ != nullptr; }

@@ -1,0 +1,107 @@
+// The month report and the transfer import from the command line: the options for the window's
+// controls, the files written, refusals with their exit codes, and an import that refuses on
+// problems unless they are accepted.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/Batch.h"
+#include "app/CommandLine.h"
+#include "support/OfficeFixture.h"
+#include "support/SampleData.h"
+#include "support/WorkbookReader.h"
+#include "util/PeriodCodes.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+class BatchMonthTest : public ::testing::Test, public OfficeFixture {
+ protected:
+  void SetUp() override {
+    fillSampleOffice(db.path());
+    writeSettingsIni();
+    const QDate today = QDate::currentDate();
+    period = QStringLiteral("%1.%2").arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year());
+  }
+  int month(QStringList args) {
+    args.prepend("--month-report");
+    args << "--data-dir" << dataDir.path();
+    const CommandLine cl = parseCommandLine(args);
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runMonthReport(cl, message);
+  }
+  int import(const QByteArray& bytes, bool accept) {
+    QFile f(out.filePath("transfer.txt"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QStringList args{"--data-dir", dataDir.path(), "--import", "transfer", f.fileName()};
+    if (accept) args << "--accept-warnings";
+    const CommandLine cl = parseCommandLine(args);
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runImport(cl, message);
+  }
+  QTemporaryDir out;
+  QString period, message;
+};
+
+TEST_F(BatchMonthTest, TheMonthReportAsTextFilesAndAsWorkbooks) {
+  ASSERT_EQ(month({"--period", period, "--output", out.path(), "--selection", "all", "--mark-sent"}), 0)
+      << message.toStdString();
+  EXPECT_TRUE(message.startsWith(out.filePath("DISTRS.txt") + "\n" + out.filePath("TRANSFER.txt") + "\n"));
+  EXPECT_TRUE(message.contains("Данные отчета  отмечены как отправленные!"));
+  QFile transfer(out.filePath("TRANSFER.txt"));
+  ASSERT_TRUE(transfer.open(QIODevice::ReadOnly));
+  EXPECT_EQ(transfer.readAll(), "0000001\t0000100\t1001\t4\t1\t0000001\r\n0000001\t0000100\t1002\t2\t1\t0000001\r\n");
+  EXPECT_GT(scalar("select ORDER_SESSION_ID from ORDERS where ORDER_ID = 1"), 0);
+
+  QTemporaryDir books;
+  ASSERT_EQ(month({"--period", period, "--output", books.path(), "--excel", "--ignore-sessions", "--main-store"}), 0)
+      << message.toStdString();
+  const QStringList files = QDir(books.path()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
+  for (const QString& f : files) {
+    const WorkbookDump wb = readWorkbook(books.filePath(f));
+    EXPECT_TRUE(wb.text(1, 1).startsWith("Список новых дистрибьюторов за ") || wb.text(1, 1).startsWith("Отчет за "));
+  }
+}
+
+TEST_F(BatchMonthTest, Refusals) {
+  EXPECT_EQ(month({"--period", "13.2027", "--output", out.path()}), 2);
+  EXPECT_TRUE(message.contains("MM.YYYY"));
+  EXPECT_EQ(month({"--period", period, "--output", out.path(), "--selection", "some"}), 2);
+  EXPECT_TRUE(message.contains("all, new or period"));
+  EXPECT_EQ(month({"--period", period, "--output", out.filePath("none"), "--mark-sent"}), 1);
+  EXPECT_TRUE(message.contains("none/DISTRS.txt")) << message.toStdString();
+  EXPECT_EQ(scalar("select count(*) from ORDERS where ORDER_SESSION_ID <> 0"), 0);
+  EXPECT_EQ(month({"--period", "01.1990", "--output", out.path()}), 1);
+  EXPECT_TRUE(message.contains("Внимание! Не выбран отчетный период!"));
+  EXPECT_EQ(parseCommandLine({"--month-report", "--output", "x"}).error, "--month-report needs --period MM.YYYY and --output DIR");
+  EXPECT_EQ(parseCommandLine({"--report", "invoice", "--excel"}).error,
+            "--excel, --selection, --main-store, --mark-sent and --ignore-sessions go with --month-report");
+  EXPECT_EQ(parseCommandLine({"--accept-warnings"}).error, "--accept-warnings goes with --import");
+}
+
+TEST_F(BatchMonthTest, TheTransferImportRefusesProblemsUnlessAccepted) {
+  execSql(db.path(), {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 1)"});
+  EXPECT_EQ(import("0000007\t0000100\t1001\t1\r\n", true), 1);  // an unknown store is never taken
+  EXPECT_TRUE(message.contains("Склад с номером \"0000007\"")) << message.toStdString();
+  EXPECT_TRUE(message.contains("Отчет содержит серьезные ошибки!"));
+
+  EXPECT_EQ(import("0000001\t0000100\t1001\t3\r\nx\r\n", false), 1);
+  EXPECT_TRUE(message.contains("Строка № 2 содержит некорректные данные: x")) << message.toStdString();
+  EXPECT_TRUE(message.contains("Пересписание продукта с артикулом \"1001\". Пересписано 2 штук."));
+  EXPECT_EQ(scalar("select count(*) from ORDERS"), 3);
+
+  EXPECT_EQ(import("0000001\t0000100\t1001\t3\r\nx\r\n", true), 0) << message.toStdString();
+  EXPECT_EQ(message, "1");
+  EXPECT_EQ(scalar("select count(*) from ORDERS"), 4);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The import of a transfer file against a real database: the round trip from one office's month
+// report into a second database (orders, lines and stock), and every way a file is refused or
+// taken with its problems listed: lines that cannot be read, unknown stores, distributors and
+// articles, missing stock, the questions, a failure while the orders are saved, empty, cancelled,
+// UTF-8 and LF-only files, and a file of 50 MB.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "reports/MonthReport.h"
+#include "reports/TransferImport.h"
+#include "support/OfficeFixture.h"
+#include "support/SampleData.h"
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+const QString kHeader = QStringLiteral("При импортировании отчета выявлены следующие ошибки:");
+const QString kImported = QStringLiteral("Отчет успешно импортирован!");
+const QString kSerious =
+    QStringLiteral("Отчет содержит серьезные ошибки!\rИсправьте их и попробуйте импортировать отчет снова.");
+const QString kAskImport =
+    QStringLiteral("Отчет содержит ошибки.\rИмпортировать не смотря на это?\rВнимание! Откат изменений невозможен!");
+const QString kAskSure = QStringLiteral("Вы уверены?");
+const QString kFailed = QStringLiteral("Произошла ошибка вставки записи в базу данных.\rОтчет не был импортирован!");
+
+class TransferImportTest : public ::testing::Test, public OfficeFixture {
+ protected:
+  // The sample office with 10 of each counted article in stock at the main store.
+  void SetUp() override {
+    office_ = &sampleOffice();
+    execSql(db.path(), {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 10)",
+                        "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, 10)"});
+    ordersBefore = scalar("select count(*) from ORDERS");
+  }
+  QString write(const QByteArray& bytes, const QString& name = QStringLiteral("transfer.txt")) {
+    QFile f(files.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  bool import(const QByteArray& bytes) { return office_->transferImport.importFile(write(bytes)); }
+  qint64 newOrders() { return scalar("select count(*) from ORDERS") - ordersBefore; }
+  qint64 stock(int article) {
+    return scalar(QStringLiteral("select RES_QTY from RESERVES where RES_PERIOD_ID = 0 and RES_STORE_ID = '0000001' "
+                                 "and RES_ARTICLE = %1").arg(article));
+  }
+  qint64 workRows() { return scalar("select count(*) from TEMP_TRANSFER"); }
+
+  Office* office_ = nullptr;
+  qint64 ordersBefore = 0;
+  QTemporaryDir files;
+};
+
+TEST_F(TransferImportTest, AStoresMonthReportBecomesOrdersOfTheOffice) {
+  // the store: a second database with the sample, whose month report is imported here
+  TestDatabase storeDb;
+  fillSampleOffice(storeDb.path());
+  QTemporaryDir storeData, out;
+  {
+    QFile ini(storeData.filePath("Settings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("DataBaseName=" + storeDb.path().toUtf8() + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=STORE\r\n");
+  }
+  ScriptedSeam storeSeam;
+  Office store(storeSeam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, stockReportDialogs,
+               reportDialogs, documents, QCoreApplication::applicationDirPath(), storeData.path());
+  ASSERT_TRUE(store.core.connect());
+  MonthReportValues v;
+  v.period = store.core.curPeriod;
+  v.directory = out.path();
+  v.markSent = true;
+  ASSERT_TRUE(store.monthReport.make(v));
+  const QString transfer = out.filePath(MonthReport::kTransferFile);
+
+  ASSERT_TRUE(office_->transferImport.importFile(transfer)) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.texts(), QStringList{kImported});
+  EXPECT_TRUE(office_->transferImport.log().isEmpty());
+  // one order from the store to Ivanova with the lines of the file, priced in the store's sale
+  // category, in the current period, with the remark of the import
+  EXPECT_EQ(newOrders(), 1);
+  const qint64 order = scalar("select max(ORDER_ID) from ORDERS");
+  const auto field = [&](const char* f) {
+    return scalarText(QStringLiteral("select %1 from ORDERS where ORDER_ID = %2").arg(QLatin1String(f)).arg(order));
+  };
+  EXPECT_EQ(field("ORDER_CUST_ID"), sample::kIvanova);
+  EXPECT_EQ(field("ORDER_SENDER_ID"), sample::kMainStore);
+  EXPECT_EQ(field("ORDER_PC"), "2");
+  EXPECT_EQ(field("ORDER_PERIOD"), QString::number(office_->core.curPeriod));
+  EXPECT_EQ(field("ORDER_SESSION_ID"), "0");
+  EXPECT_EQ(field("ORDER_CR_OC"), "TST01");
+  EXPECT_TRUE(field("ORDER_REMARK").startsWith(
+      "Заказ создан автоматически при импортировании из отчета. Дата импортирования: " +
+      QDate::currentDate().toString("dd.MM.yyyy") + " г. "));
+  EXPECT_EQ(field("ORDER_SUM_SCORES"), "52.00");
+  EXPECT_EQ(field("ORDER_SUM_PRICES"), "499.96");
+  EXPECT_EQ(scalar(QStringLiteral("select ITEM_QTY from ITEMS where ITEM_ORDER_ID = %1 and ITEM_ARTICLE = 1001").arg(order)), 4);
+  EXPECT_EQ(scalar(QStringLiteral("select ITEM_QTY from ITEMS where ITEM_ORDER_ID = %1 and ITEM_ARTICLE = 1002").arg(order)), 2);
+  EXPECT_EQ(stock(1001), 6);
+  EXPECT_EQ(stock(1002), 8);
+  EXPECT_EQ(workRows(), 0);
+}
+
+TEST_F(TransferImportTest, LinesOfAStoreAndDistributorAreSummedIntoOneOrder) {
+  // with LF line ends, a UTF-8 byte-order mark and only four fields; two distributors
+  ASSERT_TRUE(import("\xEF\xBB\xBF" "0000001\t0000100\t1001\t1\n0000001\t0000101\t1001\t2\n0000001\t0000100\t1001\t3\n"
+                     "0000001\t0000100\t1002\t0\n"));
+  EXPECT_EQ(office_->transferImport.ordersCreated(), 2);
+  EXPECT_EQ(newOrders(), 2);
+  EXPECT_EQ(scalar("select sum(I.ITEM_QTY) from ITEMS I join ORDERS O on O.ORDER_ID = I.ITEM_ORDER_ID "
+                   "where O.ORDER_ID > 3 and O.ORDER_CUST_ID = '0000100' and I.ITEM_ARTICLE = 1001"), 4);
+  EXPECT_EQ(scalar("select count(*) from ITEMS I join ORDERS O on O.ORDER_ID = I.ITEM_ORDER_ID "
+                   "where O.ORDER_ID > 3 and O.ORDER_CUST_ID = '0000100' and I.ITEM_ARTICLE = 1002 and I.ITEM_QTY = 0"), 1);
+  EXPECT_EQ(stock(1001), 4);
+}
+
+struct Refused {
+  const char* name;
+  QByteArray file;
+  QStringList log;         // after the header; empty: no log window
+  std::deque<int> answers;  // to the questions
+  QStringList messages;
+};
+
+class TransferImportRefusal : public TransferImportTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(TransferImportRefusal, NothingIsImported) {
+  const Refused& c = GetParam();
+  seam.answers = c.answers;
+  EXPECT_FALSE(import(c.file));
+  if (c.log.isEmpty()) {
+    EXPECT_TRUE(seam.logs.empty());
+  } else {
+    ASSERT_EQ(seam.logs.size(), 1u);
+    EXPECT_EQ(seam.logs[0], QStringList{kHeader} + c.log);
+  }
+  EXPECT_EQ(seam.texts(), c.messages);
+  for (const RecordedMessage& m : seam.messages) EXPECT_EQ(m.caption, TransferImport::caption());
+  EXPECT_EQ(newOrders(), 0);
+  EXPECT_EQ(stock(1001), 10);
+  EXPECT_EQ(workRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferImportRefusal,
+    ::testing::Values(
+        Refused{"UnknownReferences",
+                "0000007\t0000100\t1001\t1\r\n0000001\t0000555\t1001\t1\r\n0000001\t0000100\t4242\t1\r\n"
+                "0000001\t0000001\t1001\t1\r\n",
+                {"Склад с номером \"0000007\" отсутствует в базе данных.",
+                 "Дистрибьютор с номером \"0000001\" отсутствует в базе данных.",
+                 "Дистрибьютор с номером \"0000555\" отсутствует в базе данных.",
+                 "Продукт с артикулом \"4242\" отсутствует в базе данных.",
+                 "Пересписание продукта с артикулом \"4242\". Пересписано 1 штук.",
+                 "Пересписание продукта с артикулом \"1001\". Пересписано 1 штук."},
+                {},
+                {kSerious}},
+        Refused{"BadLinesDeclined",
+                "0000001\t0000100\t1001\t1\r\n\r\n0000001\t0000100\r\n0000001\t0000100\tx\t1\r\n"
+                "0000001\t0000100\t1001\t99999999999\r\n",
+                {"Строка № 2 содержит некорректные данные: ",
+                 "Строка № 3 содержит некорректные данные: 0000001\t0000100",
+                 "Строка № 4 содержит некорректные данные: 0000001\t0000100\tx\t1",
+                 "Строка № 5 содержит некорректные данные: 0000001\t0000100\t1001\t99999999999"},
+                {mrNo},
+                {kAskImport}},
+        Refused{"MissingStockNotConfirmedTwice",
+                "0000001\t0000100\t1001\t11\r\n0000001\t0000101\t1002\t-1\r\n",
+                {"Пересписание продукта с артикулом \"1001\". Пересписано 1 штук."},
+                {mrYes, mrNo},
+                {kAskImport, kAskSure}},
+        Refused{"SavingFails",  // the summed quantity does not fit a line
+                "0000001\t0000100\t1001\t2000000000\r\n0000001\t0000100\t1001\t2000000000\r\n",
+                {"Пересписание продукта с артикулом \"1001\". Пересписано 3999999990 штук."},
+                {mrYes, mrYes},
+                {kAskImport, kAskSure, kFailed}},
+        Refused{"EveryLineBadAndAccepted", "a\r\nb\r\n",
+                {"Строка № 1 содержит некорректные данные: a", "Строка № 2 содержит некорректные данные: b"},
+                {mrYes, mrYes},
+                {kAskImport, kAskSure}}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST_F(TransferImportTest, ProblemsAcceptedTwiceImportTheRest) {
+  seam.answers = {mrYes, mrYes};
+  ASSERT_TRUE(import("0000001\t0000100\t1001\t12\r\nnot a line\r\n"));
+  EXPECT_EQ(seam.logs[0], (QStringList{kHeader, "Строка № 2 содержит некорректные данные: not a line",
+                                       "Пересписание продукта с артикулом \"1001\". Пересписано 2 штук."}));
+  EXPECT_EQ(seam.texts(), (QStringList{kAskImport, kAskSure, kImported}));
+  EXPECT_EQ(stock(1001), -2);
+}
+
+TEST_F(TransferImportTest, EmptyCancelledUnreadableAndHugeFiles) {
+  const QString empty = write("");
+  EXPECT_FALSE(office_->transferImport.importFile(empty));
+  EXPECT_EQ(seam.texts(), QStringList{"Файл \"" + empty + "\" пустой!"});
+
+  seam.messages.clear();
+  EXPECT_FALSE(office_->transferImport.importTransfer());
+  ASSERT_EQ(reportDialogs.transferFileDialogs.size(), 1u);
+  EXPECT_EQ(reportDialogs.transferFileDialogs[0][0], "Импортировать отчет склада из текстового файла");
+  EXPECT_EQ(reportDialogs.transferFileDialogs[0][2], "transfer.txt");
+  EXPECT_EQ(seam.texts(), QStringList{"Действие отменено! Для импортирования отчета необходимо указать файл, который его "
+                                      "содержит (по умолчанию transfer.txt)."});
+
+  seam.messages.clear();
+  EXPECT_FALSE(office_->transferImport.importFile(files.filePath("none.txt")));
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_TRUE(seam.messages[0].text.startsWith(files.filePath("none.txt") + ": "));
+
+  // 50 MB without a line end: one line that cannot be read, quoted shortened
+  seam.messages.clear();
+  QByteArray huge(50 * 1024 * 1024, '7');
+  huge[3] = '\t';
+  EXPECT_FALSE(import(huge));
+  ASSERT_EQ(seam.logs.size(), 1u);
+  ASSERT_EQ(seam.logs[0].size(), 2);
+  EXPECT_EQ(seam.logs[0][1], "Строка № 1 содержит некорректные данные: 777\t" + QString(246, '7') + "…");
+  EXPECT_EQ(newOrders(), 0);
+
+  // chosen in the dialog, the file is imported
+  seam.messages.clear();
+  reportDialogs.transferFiles.push_back(write("0000001\t0000100\t1001\t1\r\n", "TRANSFER.txt"));
+  EXPECT_TRUE(office_->transferImport.importTransfer());
+  EXPECT_EQ(newOrders(), 1);
+}
+
+TEST_F(TransferImportTest, WorkRowsLeftBehindOrOfAnotherWorkstationAreNotImported) {
+  // a committed row of this operator from an earlier run, and the rows another workstation with
+  // the same operator code is loading right now
+  execSql(db.path(), {"insert into TEMP_TRANSFER values ('TST01', '0000007', '0000100', 1001, 1)"});
+  fb::Attachment other;
+  other.attach(db.params());
+  fb::Transaction tr(other);
+  tr.start();
+  fb::Statement(tr, "execute procedure SP_INSERT_TEMP_TRANSFER('TST01', '0000001', '0000101', 1002, 5)").execute();
+  ASSERT_TRUE(import("0000001\t0000100\t1001\t1\r\n"));
+  EXPECT_EQ(newOrders(), 1);
+  EXPECT_EQ(scalar("select count(*) from ORDERS where ORDER_CUST_ID = '0000101'"), 0);
+  tr.rollback();
+  other.detach();
+  EXPECT_EQ(workRows(), 0);
+}
+
+}  // namespace
