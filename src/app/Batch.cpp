@@ -25,10 +25,13 @@ class BatchSeam : public Seam,
                   public CatalogueDialogs,
                   public OrderDialogs,
                   public MoneyDialogs,
+                  public BonusDialogs,
                   public StockReportDialogs,
                   public ReportDialogs {
  public:
   QStringList messages;
+  // The distribution's correction: --correction, else the dialog's preset.
+  BonusCorrection correction;
 
   int showMessage(const QString&, const QString& text, int buttons) override {
     QString t = text;
@@ -54,6 +57,14 @@ class BatchSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
+  bool editBonus(const QString&, BonusValues&, const BonusLookups&) override { return false; }
+  bool selectCorrection(BonusCorrection& c) override {
+    c = correction;
+    return true;
+  }
+  // nobody to choose: the bonus keeps the marker of no store and is listed as undecided
+  QString selectStore(const QString&) override { return QString(); }
+  QString chooseBonusWorkbook() override { return QString(); }
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   void showReserves(ReservesReport&) override {}
   void showConsolidatedReserves(ConsolidatedReservesReport&) override {}
@@ -304,7 +315,7 @@ int runImport(const CommandLine& cl, QString& message) {
   }
   BatchSeam seam;
   BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   int changed = -1;
   try {
     if (!office.core.initError && office.core.connect())
@@ -386,7 +397,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 
 #include "app/AboutDialog.h"
+#include "bonuses/BonusDialog.h"
+#include <QInputDialog>
 #include "ui/MessageDialog.h"
 #include "app/MainSettingsDialog.h"
 #include "app/SettingsDialog.h"
@@ -131,6 +133,42 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
 
 bool WidgetSeam::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
   return runEditor<FinDialog>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) {
+  BonusDialog dlg(caption, values, lookups, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+bool WidgetSeam::selectCorrection(BonusCorrection& correction) {
+  CorrectionDialog dlg(correction, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  correction = dlg.values();
+  return true;
+}
+
+QString WidgetSeam::selectStore(const QString& storeId) {
+  if (!office_) return QString();
+  QStringList items;
+  QStringList ids;
+  int preset = -1;
+  for (const auto& [id, name] : office_->participants.storesWithNames()) {
+    if (id == storeId) preset = int(ids.size());
+    ids << id;
+    items << QLatin1Char('(') + id + QStringLiteral(") ") + name;
+  }
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(owner(), QStringLiteral("Выбор склада"), QStringLiteral("Склад:"), items,
+                                               std::max(preset, 0), false, &ok);
+  const qsizetype at = items.indexOf(chosen);
+  return ok && at >= 0 ? ids[at] : QString();
+}
+
+QString WidgetSeam::chooseBonusWorkbook() {
+  return QFileDialog::getOpenFileName(owner(), QStringLiteral("Импортирование бонусов"), QDir::homePath(),
+                                      QStringLiteral("Файлы MS Excel (*.xls *.xlsx *.XLS *.XLSX *.Xls *.Xlsx)"));
 }
 
 void WidgetSeam::showRevise(const ReviseInputs& inputs) {
