@@ -30,6 +30,7 @@ class BatchSeam : public Seam,
                   public ReportDialogs {
  public:
   QStringList messages;
+  QStringList logLines;  // what the log window would have shown
   // The distribution's correction: --correction, else the dialog's preset.
   BonusCorrection correction;
 
@@ -42,7 +43,10 @@ class BatchSeam : public Seam,
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
   bool editSettings(int, DbSettingsValues&, const SettingsLookups&) override { return false; }
   int selectPeriod(const QVector<PeriodChoice>&, int) override { return 0; }
-  void showLog(const QStringList& lines) override { messages << lines.join(QLatin1Char('\n')); }
+  void showLog(const QStringList& lines) override {
+    messages << lines.join(QLatin1Char('\n'));
+    logLines << lines;
+  }
   void showAbout() override {}
   bool editStore(int, const QString&, StoreValues&, const ParticipantLookups&) override { return false; }
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
@@ -298,6 +302,18 @@ const QVector<BatchDocument>& batchDocuments() {
          return o.distributorReports.writeOrders(true, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
                                                  in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
        }},
+      {QStringLiteral("bonuses"),
+       QStringLiteral("the bonus pay-out sheet of --period (default: this month): of --customer (a store's or a "
+                      "distributor's), or of every store (.xlsx only)"),
+       {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (pdf) throw std::runtime_error("the bonus pay-out sheet is a workbook: write it to a .xlsx file");
+         o.core.curPage = page::kBonuses;
+         o.bonuses.bonusShowAll = in.customer.isEmpty();
+         if (!in.customer.isEmpty() && !selectCustomer(o, in.customer)) return false;
+         o.bonuses.bonusRefresh();
+         return o.bonuses.bonusExport();
+       }},
       {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
          if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");
@@ -308,9 +324,79 @@ const QVector<BatchDocument>& batchDocuments() {
   return documents;
 }
 
+namespace {
+
+// --correction TYPE[:VALUE]: the type's position in the dialog's list and a value of at most two
+// decimals, not below 0; the value defaults to the dialog's preset.
+std::optional<BonusCorrection> correctionOf(const QString& text) {
+  BonusCorrection c;
+  if (text.isEmpty()) return c;
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() > 2) return std::nullopt;
+  bool ok = false;
+  c.type = parts[0].toInt(&ok);
+  if (!ok || c.type < bonus::kMultiplier || c.type > bonus::kAdd) return std::nullopt;
+  if (parts.size() == 2 && !parts[1].isEmpty()) {
+    const auto v = Decimal::parse(parts[1]);
+    if (!v || v->isNegative() || v->rescaled(2) != *v) return std::nullopt;
+    c.value = v->rescaled(2);
+  }
+  return c;
+}
+
+int importBonuses(const CommandLine& cl, QString& message) {
+  const std::optional<int> period = periodCode(cl.period);
+  if (!period) {
+    message = QStringLiteral("tovarix: --import bonuses needs --period MM.YYYY");
+    return 2;
+  }
+  const std::optional<BonusCorrection> correction = correctionOf(cl.correction);
+  if (!correction) {
+    message = QStringLiteral("tovarix: --correction wants TYPE:VALUE, TYPE 0, 1 or 2 and VALUE a decimal of at most two "
+                             "decimals not below 0, not \"%1\"")
+                  .arg(cl.correction);
+    return 2;
+  }
+  BatchSeam seam;
+  seam.correction = *correction;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    if (!office.core.initError && office.core.connect()) {
+      seam.messages.clear();
+      done = office.bonuses.bonusImportFile(*period, QFileInfo(cl.importFile).absoluteFilePath());
+    }
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (!done) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the bonuses were not imported");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  const int count = int(office.core.reading<qint64>(-1, [&](fb::ProcedureCaller&) {
+    fb::Statement q(office.core.editTransaction(), QStringLiteral("select count(*) from BONUSES where BNS_PERIOD_ID = :P"));
+    q.setParam(QStringLiteral("P"), *period);
+    q.execute();
+    return q.field(0).toInt();
+  }));
+  message = QStringLiteral("%1 bonuses in %2").arg(count).arg(cl.period);
+  // the rows of the workbook it doubted
+  for (const QString& line : seam.logLines) message += QLatin1Char('\n') + line;
+  const QStringList& undecided = office.bonuses.undecided();
+  if (!undecided.isEmpty())
+    message += QStringLiteral("\nundecided, kept without a paying store:\n") + undecided.join(QLatin1Char('\n'));
+  return 0;
+}
+
+}  // namespace
+
 int runImport(const CommandLine& cl, QString& message) {
+  if (cl.importKind == QLatin1String("bonuses")) return importBonuses(cl, message);
   if (cl.importKind != QLatin1String("statuses")) {
-    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses").arg(cl.importKind);
+    message = QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, bonuses").arg(cl.importKind);
     return 2;
   }
   BatchSeam seam;

@@ -33,6 +33,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--category")) value(i, cl.category);
     else if (a == QLatin1String("--client-category")) value(i, cl.clientCategory);
     else if (a == QLatin1String("--id")) value(i, cl.id);
+    else if (a == QLatin1String("--correction")) value(i, cl.correction);
     else if (a == QLatin1String("--demo")) cl.demo = true;
     else if (a == QLatin1String("--import")) {
       if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
@@ -56,7 +57,13 @@ CommandLine parseCommandLine(const QStringList& args) {
   const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
                            !cl.customer.isEmpty() || !cl.period.isEmpty() || !cl.category.isEmpty() || !cl.clientCategory.isEmpty() ||
                            !cl.id.isEmpty();
-  if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs)
+  const bool bonusImport = cl.importKind == QLatin1String("bonuses");
+  if (cl.error.isEmpty() && !cl.correction.isEmpty() && !bonusImport)
+    cl.error = QStringLiteral("--correction goes with --import bonuses");
+  if (cl.error.isEmpty() && cl.report.isEmpty() && batchInputs && !(bonusImport && cl.output.isEmpty() &&
+                                                                     cl.store.isEmpty() && cl.grantee.isEmpty() &&
+                                                                     cl.customer.isEmpty() && cl.category.isEmpty() &&
+                                                                     cl.clientCategory.isEmpty() && cl.id.isEmpty()))
     cl.error = QStringLiteral("--output and the report inputs go with --report");
   if (cl.error.isEmpty() && !cl.importKind.isEmpty() && (!cl.report.isEmpty() || !cl.createDatabase.isEmpty()))
     cl.error = QStringLiteral("--import goes alone, without --report or --create-database");
@@ -72,6 +79,7 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
       "               [--period MM.YYYY] [--category N] [--client-category N] [--id N] --output FILE\n"
       "       tovarix [--data-dir DIR] --import statuses FILE\n"
+      "       tovarix [--data-dir DIR] --import bonuses FILE --period MM.YYYY [--correction TYPE:VALUE]\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -86,6 +94,10 @@ QString usageText() {
       "                           and exits non-zero\n"
       "  --import statuses FILE   give the newcomers listed in FILE (one number a line) the status\n"
       "                           of distributor, all or nothing; prints how many were changed\n"
+      "  --import bonuses FILE    import the company's bonus workbook (.xlsx, .xls) into --period and\n"
+      "                           distribute it, all or nothing; --correction TYPE:VALUE: TYPE 0\n"
+      "                           multiplier, 1 withhold, 2 add, VALUE a decimal (default 0:1); a\n"
+      "                           bonus bought for at several stores keeps no store and is listed\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

@@ -16,8 +16,9 @@ struct CommandLine {
   // the batch mode: --report NAME [inputs] --output FILE
   QString report, output;
   QString store, grantee, customer, period, category, clientCategory, id;
-  // the batch import: --import KIND FILE
+  // the batch import: --import KIND FILE (bonuses: with --period and --correction TYPE:VALUE)
   QString importKind, importFile;
+  QString correction;
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood
