@@ -9,7 +9,13 @@
 #include <QDate>
 #include <QLocale>
 #include <QSet>
+#include <QStringEncoder>
 #include <QTime>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "spreadsheet/SheetReader.h"
 #include "util/Words.h"
@@ -27,19 +33,18 @@ const QString kDistributeCaption = QStringLiteral("Распределение б
 const QString kImportCaption = QStringLiteral("Импортирование бонусов");
 const QString kCancelled = QStringLiteral("Действие отменено пользователем.");
 
-// The purchases of distributors per paying store, the smallest sum first and among equal sums the
-// smaller store number first, so that a distributor's last row is its largest purchase. `:P` is
-// the period; the rows are those of the period's bonuses only.
+// The purchases of the customers per paying store, the smallest sum first and among equal sums the
+// smaller store number first, so that a customer's last row is its largest purchase: of every
+// customer in the period :P, and over all periods of the customers listed (the placeholder %1 is
+// their list of parameters).
 const QString kPurchasesInPeriod = QStringLiteral(
     "select O.ORDER_CUST_ID, O.ORDER_SENDER_ID, sum(O.ORDER_SUM_SCORES) as SUM_SCORES from ORDERS O "
-    "where O.ORDER_PERIOD = :P and O.ORDER_CUST_ID in (select B.BNS_DISTR_ID from BONUSES B where B.BNS_PERIOD_ID = :P) "
-    "group by O.ORDER_CUST_ID, O.ORDER_SENDER_ID order by O.ORDER_CUST_ID, 3, O.ORDER_SENDER_ID");
-// The same over all periods, for the period's distributors who bought nothing in it.
+    "where O.ORDER_PERIOD = :P group by O.ORDER_CUST_ID, O.ORDER_SENDER_ID order by O.ORDER_CUST_ID, 3, O.ORDER_SENDER_ID");
 const QString kPurchasesAnyPeriod = QStringLiteral(
     "select O.ORDER_CUST_ID, O.ORDER_SENDER_ID, sum(O.ORDER_SUM_SCORES) as SUM_SCORES from ORDERS O "
-    "where O.ORDER_PERIOD > 0 and O.ORDER_CUST_ID in (select B.BNS_DISTR_ID from BONUSES B where B.BNS_PERIOD_ID = :P "
-    "and not exists (select 1 from ORDERS O2 where O2.ORDER_CUST_ID = B.BNS_DISTR_ID and O2.ORDER_PERIOD = :P)) "
+    "where O.ORDER_PERIOD > 0 and O.ORDER_CUST_ID in (%1) "
     "group by O.ORDER_CUST_ID, O.ORDER_SENDER_ID order by O.ORDER_CUST_ID, 3, O.ORDER_SENDER_ID");
+constexpr int kNumbersPerQuery = 200;
 
 Decimal decimalOf(const fb::Value& v) { return v.isNull() ? Decimal() : v.toDecimal(2); }
 
@@ -60,6 +65,80 @@ qint64 distributorNumber(const QString& text) {
   const qint64 n = t.toLongLong();
   return n > 0 && n <= std::numeric_limits<int>::max() ? n : -1;
 }
+
+// Writes bonuses through SP_I_U_BONUS many to a statement: an EXECUTE BLOCK calls the procedure
+// once for each of its rows, so that a period of tens of thousands of bonuses costs a few hundred
+// round trips instead of one per bonus. Rows wait until flush() (or a full block); a failure
+// throws, and the caller's transaction is rolled back.
+class BonusWriter {
+ public:
+  BonusWriter(fb::Transaction& tr, int period, const QString& oc)
+      : tr_(tr), period_(period), oc_(oc), date_(QDate::currentDate()), time_(QTime::currentTime()) {}
+
+  void add(const QString& distrId, const QString& basicName, const QString& distrName, const Decimal& bonus, int type,
+           const Decimal& value, const Decimal& onHand, const QString& store) {
+    pending_.push_back({distrId, basicName, distrName, bonus.rescaled(2), type, value.rescaled(2), onHand.rescaled(2), store});
+    if (int(pending_.size()) == kRowsPerBlock) flush();
+  }
+
+  void flush() {
+    if (pending_.empty()) return;
+    fb::Statement& st = statementFor(int(pending_.size()));
+    st.setParam(0, period_);
+    st.setParam(1, date_);
+    st.setParam(2, time_);
+    st.setParam(3, oc_);
+    int i = kHeadParams;
+    for (const Item& r : pending_) {
+      st.setParam(i++, r.distrId);
+      st.setParam(i++, r.basicName);
+      st.setParam(i++, r.distrName);
+      st.setParam(i++, r.bonus);
+      st.setParam(i++, r.type);
+      st.setParam(i++, r.value);
+      st.setParam(i++, r.onHand);
+      st.setParam(i++, r.store);
+    }
+    pending_.clear();
+    st.execute();
+  }
+
+ private:
+  static constexpr int kRowsPerBlock = 100;
+  static constexpr int kHeadParams = 4;
+  struct Item {
+    QString distrId, basicName, distrName;
+    Decimal bonus;
+    int type;
+    Decimal value, onHand;
+    QString store;
+  };
+
+  fb::Statement& statementFor(int rows) {
+    std::unique_ptr<fb::Statement>& st = statements_[rows];
+    if (!st) {
+      QString params = QStringLiteral("P integer = ?, CD date = ?, CT time = ?, OC varchar(6) = ?");
+      QString calls;
+      for (int r = 0; r < rows; ++r) {
+        params += QStringLiteral(", D%1 varchar(10) = ?, B%1 varchar(150) = ?, N%1 varchar(150) = ?, X%1 numeric(18,2) = ?, "
+                                 "T%1 integer = ?, A%1 numeric(18,2) = ?, H%1 numeric(18,2) = ?, S%1 varchar(10) = ?")
+                      .arg(r);
+        calls += QStringLiteral("execute procedure SP_I_U_BONUS(P, D%1, B%1, N%1, X%1, T%1, A%1, H%1, S%1, CD, CT, OC); ").arg(r);
+      }
+      st = std::make_unique<fb::Statement>(tr_, QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") +
+                                                    calls + QStringLiteral("end"));
+    }
+    return *st;
+  }
+
+  fb::Transaction& tr_;
+  int period_;
+  QString oc_;
+  QDate date_;
+  QTime time_;
+  std::vector<Item> pending_;
+  std::map<int, std::unique_ptr<fb::Statement>> statements_;
+};
 
 }  // namespace
 
@@ -245,48 +324,68 @@ QString Bonuses::payingStore(const Row& b, const QVector<QPair<QString, Decimal>
   return chosen;
 }
 
-void Bonuses::writeBonus(int period, const Row& b, int type, const Decimal& value, const Decimal& onHand,
-                         const QString& store) {
-  fb::ProcedureCaller& sp = proc();
-  sp.prepare(QStringLiteral("SP_I_U_BONUS"));
-  sp.set(QStringLiteral("IP_BNS_PERIOD_ID"), period);
-  sp.set(QStringLiteral("IP_BNS_DISTR_ID"), b.distrId);
-  sp.set(QStringLiteral("IP_BNS_BASIC_NAME"), b.basicName);
-  sp.set(QStringLiteral("IP_BNS_DISTR_NAME"), b.distrName);
-  sp.set(QStringLiteral("IP_BNS_BONUS"), b.bonus.rescaled(2));
-  sp.set(QStringLiteral("IP_BNS_TYPE_CB"), type);
-  sp.set(QStringLiteral("IP_BNS_AMOUNT_CB"), value.rescaled(2));
-  sp.set(QStringLiteral("IP_BNS_BONUS_ON_HAND"), onHand.rescaled(2));
-  sp.set(QStringLiteral("IP_BNS_STORE_ID"), store);
-  sp.set(QStringLiteral("IP_BNS_CUR_DATE"), QDate::currentDate());
-  sp.set(QStringLiteral("IP_BNS_CUR_TIME"), QTime::currentTime());
-  sp.set(QStringLiteral("IP_BNS_OC"), core_.curOC);
-  sp.execute();
-  sp.close();
-}
-
-void Bonuses::distributeIn(int period, const BonusCorrection& correction) {
+void Bonuses::distributeIn(int period, const BonusCorrection& correction, const QVector<Row>& fresh) {
   undecided_.clear();
-  const QVector<Row> rows = readRows(
+  QVector<Row> rows = readRows(
       QStringLiteral("select BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME, BNS_BONUS, BNS_AMOUNT_CB, "
                      "BNS_BONUS_ON_HAND, BNS_STORE_ID from BONUSES where BNS_PERIOD_ID = :P "
                      "order by BNS_BASIC_NAME, BNS_DISTR_ID"),
       {{QStringLiteral("P"), period}});
-  // every purchase the period's distributors made, per store: two statements for the whole period
+  if (!fresh.isEmpty()) {
+    // the period's bonuses as they will stand: the imported rows (the last of a number given
+    // twice) in place of the stored ones, in the order of the imported names as the database
+    // orders them (the bytes of the Windows Cyrillic code page), then of the numbers
+    QHash<QString, qsizetype> last;
+    for (qsizetype i = 0; i < fresh.size(); ++i) last.insert(fresh[i].distrId, i);
+    QVector<Row> merged;
+    merged.reserve(rows.size() + last.size());
+    for (const Row& r : rows)
+      if (!last.contains(r.distrId)) merged.append(r);
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+      if (last.value(fresh[i].distrId) == i) merged.append(fresh[i]);
+    QStringEncoder cp1251("windows-1251");
+    QVector<QPair<QByteArray, qsizetype>> order;
+    order.reserve(merged.size());
+    for (qsizetype i = 0; i < merged.size(); ++i) order.append({cp1251.encode(merged[i].basicName), i});
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return merged[a.second].distrId < merged[b.second].distrId;
+    });
+    rows.clear();
+    for (const auto& o : order) rows.append(merged[o.second]);
+  }
+  // every purchase of the period per customer and store in one statement; over all periods, for
+  // the distributors who bought nothing in it, a statement per couple of hundred of them
   QHash<QString, QVector<QPair<QString, Decimal>>> purchases;
-  for (const QString& sql : {kPurchasesInPeriod, kPurchasesAnyPeriod}) {
-    fb::Statement q(core_.editTransaction(), sql);
-    q.setParam(QStringLiteral("P"), period);
+  auto readPurchases = [&](fb::Statement& q) {
     q.open();
     while (q.next()) purchases[q.field(0).toString()].append({q.field(1).toString(), decimalOf(q.field(2))});
     q.close();
+  };
+  {
+    fb::Statement q(core_.editTransaction(), kPurchasesInPeriod);
+    q.setParam(QStringLiteral("P"), period);
+    readPurchases(q);
+  }
+  QStringList without;
+  for (const Row& b : rows)
+    if (!purchases.contains(b.distrId)) without << b.distrId;
+  for (qsizetype first = 0; first < without.size(); first += kNumbersPerQuery) {
+    const QStringList part = without.mid(first, kNumbersPerQuery);
+    QStringList marks;
+    for (qsizetype i = 0; i < part.size(); ++i) marks << QStringLiteral("?");
+    fb::Statement q(core_.editTransaction(), kPurchasesAnyPeriod.arg(marks.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < part.size(); ++i) q.setParam(int(i), part[i]);
+    readPurchases(q);
   }
   const Decimal value = correction.value.rescaled(2);
+  BonusWriter writer(core_.editTransaction(), period, core_.curOC);
   for (const Row& b : rows) {
     const Decimal onHand = bonusOnHand(b.bonus, correction.type, value);
     const QString store = core_.normalizeID(payingStore(b, purchases.value(b.distrId)));
-    writeBonus(period, b, correction.type, value, onHand, store);
+    writer.add(b.distrId, b.basicName, b.distrName, b.bonus, correction.type, value, onHand, store);
   }
+  writer.flush();
 }
 
 bool Bonuses::bonusDistribute(int period) {
@@ -391,11 +490,13 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
   bool done = false;
   try {
     EditTransaction tr(core_);
-    // the names the database has for the numbers, read at once
+    // the names the database has for the numbers, read at once: a store's, else a distributor's
     QHash<QString, QString> names;
     {
       fb::Statement q(core_.editTransaction(),
-                      QStringLiteral("select C.CUST_ID, FN_CUST_NAME(C.CUST_ID) from CUSTOMERS C"));
+                      QStringLiteral("select S.STORE_ID, S.STORE_NAME from STORES S union all "
+                                     "select D.DISTR_ID, D.DISTR_NAME from DISTRIBUTORS D "
+                                     "where not exists (select 1 from STORES S where S.STORE_ID = D.DISTR_ID)"));
       q.open();
       while (q.next()) {
         const QString name = q.field(1).toString();
@@ -403,12 +504,17 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
       }
       q.close();
     }
-    const QString marker = participants_.noStoreMarker();
-    for (Row& r : rows) {
-      r.distrName = names.value(r.distrId, r.basicName);
-      writeBonus(period, r, bonus::kMultiplier, Decimal(), Decimal(), marker);
+    for (Row& r : rows) r.distrName = names.value(r.distrId, r.basicName);
+    if (distribute) {
+      // each imported bonus written once, as distributed
+      distributeIn(period, correction, rows);
+    } else {
+      const QString marker = participants_.noStoreMarker();
+      BonusWriter writer(core_.editTransaction(), period, core_.curOC);
+      for (const Row& r : rows)
+        writer.add(r.distrId, r.basicName, r.distrName, r.bonus, bonus::kMultiplier, Decimal(), Decimal(), marker);
+      writer.flush();
     }
-    if (distribute) distributeIn(period, correction);
     tr.commit();
     done = true;
   } catch (const std::exception&) {

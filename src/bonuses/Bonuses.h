@@ -71,12 +71,12 @@ class Bonuses : public QObject, public ListOwner {
   void openBonuses(int mode, int period, const QString& id, At at = At::Last);
   fb::ProcedureCaller& proc();
   // The distribution inside the caller's editing transaction; throws on a database error.
-  void distributeIn(int period, const BonusCorrection& correction);
+  // `fresh` are bonuses just read from a workbook and not written yet: they take the place of
+  // the stored rows of their numbers.
+  void distributeIn(int period, const BonusCorrection& correction, const QVector<Row>& fresh = {});
   // The store that pays the bonus: the one the distributor bought at, the operator's choice
   // among several, or empty.
   QString payingStore(const Row& b, const QVector<QPair<QString, Decimal>>& purchases);
-  void writeBonus(int period, const Row& b, int type, const Decimal& value, const Decimal& onHand,
-                  const QString& store);
   // The rows of a select over BONUSES (BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME,
   // BNS_BONUS, BNS_AMOUNT_CB, BNS_BONUS_ON_HAND, BNS_STORE_ID) on the editing transaction.
   QVector<Row> readRows(const QString& sql, const QVector<QPair<QString, fb::Value>>& params);
