@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <orcus/orcus_xlsx.hpp>
@@ -61,9 +60,6 @@ struct BonusDb {
         "execute procedure SP_I_U_SETTING('ID_Lead_Char', null, null, null, null, '0', null, 1, 1);\nCOMMIT;\n")
                       .arg(kStores).arg(kBonuses).arg(period),
                   QStringLiteral("bench data"));
-    if (qEnvironmentVariableIsSet("TVX_BENCH_ASYNC")) {
-      QProcess::execute("gfix", {"-write", "async", "-user", "SYSDBA", "-password", "masterkey", path});
-    }
     QFile ini(dir.filePath("Settings.ini"));
     ini.open(QIODevice::WriteOnly);
     ini.write(("DataBaseName=" + path + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=BENCH\r\n").toUtf8());

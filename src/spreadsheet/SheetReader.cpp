@@ -92,41 +92,47 @@ class SharedStrings : public ss::iface::import_shared_strings {
   std::string segments_;
 };
 
-// The cells of one sheet by position, and the extent of those holding a value.
+// The cells of one sheet by position, and the extent of those holding a value. Cells are kept in
+// the order they came; a cell given again replaces the earlier one when the grid is made.
 class SheetCells {
  public:
   void put(ss::row_t row, ss::col_t col, Cell cell) {
     if (row < 0 || col < 0 || row >= kSheetRows || col >= kSheetColumns) return;
-    const qint64 key = qint64(row) * kSheetColumns + col;
-    if (cell.kind == Cell::Kind::Empty) {
-      cells_.remove(key);
-      return;
-    }
-    cells_.insert(key, std::move(cell));
+    if (cells_.size() >= size_t(kMaxSheetCells) * 2) throw ReadError(kTooLargeText);
+    cells_.push_back({qint64(row) * kSheetColumns + col, std::move(cell)});
   }
   const Cell* find(ss::row_t row, ss::col_t col) const {
-    const auto it = cells_.constFind(qint64(row) * kSheetColumns + col);
-    return it == cells_.cend() ? nullptr : &*it;
+    const qint64 key = qint64(row) * kSheetColumns + col;
+    for (auto it = cells_.rbegin(); it != cells_.rend(); ++it)
+      if (it->first == key) return it->second.kind == Cell::Kind::Empty ? nullptr : &it->second;
+    return nullptr;
   }
-  CellGrid grid() const {
+  CellGrid grid() {
+    // the last value given for each cell
+    std::stable_sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<qint64, Cell>> kept;
+    kept.reserve(cells_.size());
+    for (size_t i = 0; i < cells_.size(); ++i)
+      if ((i + 1 == cells_.size() || cells_[i + 1].first != cells_[i].first) && cells_[i].second.kind != Cell::Kind::Empty)
+        kept.push_back(std::move(cells_[i]));
+    cells_.clear();
     CellGrid g;
     int rows = 0, columns = 0;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-      rows = std::max(rows, int(it.key() / kSheetColumns) + 1);
-      columns = std::max(columns, int(it.key() % kSheetColumns) + 1);
+    for (const auto& [key, cell] : kept) {
+      rows = std::max(rows, int(key / kSheetColumns) + 1);
+      columns = std::max(columns, int(key % kSheetColumns) + 1);
     }
     if (rows == 0) return g;
     checkSize(rows, columns);
     g.rows = rows;
     g.columns = columns;
     g.cells.resize(qsizetype(rows) * columns);
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-      g.cells[qsizetype(it.key() / kSheetColumns) * columns + it.key() % kSheetColumns] = *it;
+    for (auto& [key, cell] : kept) g.cells[qsizetype(key / kSheetColumns) * columns + key % kSheetColumns] = std::move(cell);
     return g;
   }
 
  private:
-  QHash<qint64, Cell> cells_;
+  std::vector<std::pair<qint64, Cell>> cells_;
 };
 
 // A formula's computed result becomes the cell's value.
@@ -196,7 +202,6 @@ class Sheet : public ss::iface::import_sheet {
   }
   ss::range_size_t get_sheet_size() const override { return {kSheetRows, kSheetColumns}; }
 
-  const SheetCells& cells() const { return cells_; }
   SheetCells& cells() { return cells_; }
 
  private:
@@ -252,7 +257,7 @@ class FirstSheetFactory : public ss::iface::import_factory {
   }
   void finalize() override {}
 
-  CellGrid firstSheet() const { return sheets_.empty() ? CellGrid() : sheets_.front().second->cells().grid(); }
+  CellGrid firstSheet() { return sheets_.empty() ? CellGrid() : sheets_.front().second->cells().grid(); }
   Sheet* first() { return sheets_.empty() ? nullptr : sheets_.front().second.get(); }
 
  private:
