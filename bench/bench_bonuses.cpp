@@ -1,13 +1,16 @@
 // The bonus import over a workbook of 50 000 bonuses (10 stores, 50 000 distributors with their
 // purchases of the period, one in a hundred at two stores): reading, importing and distributing in
 // one unit of work, end to end, beside the bare spreadsheet library parsing the same file and the
-// program's reader alone. Rows per second and the ratios are reported.
+// program's reader alone. Rows per second (of wall-clock and of processor time) and the ratios
+// are reported.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
@@ -81,6 +84,18 @@ struct BonusDb {
   int period = 0;
 };
 
+// Processor time of this process and its finished children (the workbook is read in one), in
+// seconds: on a shared machine the wall-clock time also counts the waiting for a processor.
+double cpuSeconds() {
+  double t = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage u{};
+    getrusage(who, &u);
+    t += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  }
+  return t;
+}
+
 BonusDb& bonusDb() {
   static BonusDb db;
   return db;
@@ -139,14 +154,17 @@ void BM_BonusImport50000(benchmark::State& state) {
   f.open(QIODevice::ReadOnly);
   const QByteArray bytes = f.readAll();
   qint64 programNs = 0, readerNs = 0, bareNs = 0;
+  double programCpu = 0;
   size_t bareCells = 0;
   bool ok = true;
   for (auto _ : state) {
     QElapsedTimer t;
+    const double cpu0 = cpuSeconds();
     t.start();
     // from the chosen file to every bonus imported, distributed and committed
     ok = office.bonuses.bonusImportFile(db.period, db.workbook) && ok;
     const qint64 a = t.nsecsElapsed();
+    programCpu += cpuSeconds() - cpu0;
     t.restart();
     const sheet::CellGrid grid = sheet::readFirstSheet(db.workbook);
     benchmark::DoNotOptimize(grid.rows);
@@ -166,7 +184,9 @@ void BM_BonusImport50000(benchmark::State& state) {
   const double n = double(state.iterations());
   state.counters["rows"] = kBonuses;
   state.counters["rows_per_s"] = programNs > 0 ? kBonuses * n / (double(programNs) / 1e9) : 0;
+  state.counters["rows_per_cpu_s"] = programCpu > 0 ? kBonuses * n / programCpu : 0;
   state.counters["program_ms"] = double(programNs) / n / 1e6;
+  state.counters["program_cpu_ms"] = programCpu / n * 1e3;
   state.counters["reader_ms"] = double(readerNs) / n / 1e6;
   state.counters["bare_ms"] = double(bareNs) / n / 1e6;
   state.counters["bare_cells"] = double(bareCells);
