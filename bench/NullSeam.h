@@ -23,6 +23,10 @@ class NullSeam : public Seam,
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
   bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
   QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  QString selectStore(const QString&, const QVector<QPair<QString, QString>>&, const QString&) override {
+    return QString();
+  }
+  bool richFind(RichFind&) override { return false; }
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
@@ -35,7 +39,6 @@ class NullSeam : public Seam,
   void showRevise(const ReviseInputs&) override {}
   bool editBonus(const QString&, BonusValues&, const BonusLookups&) override { return false; }
   bool selectCorrection(BonusCorrection&) override { return true; }  // the preset
-  QString selectStore(const QString&) override { return QString(); }
   QString chooseBonusWorkbook() override { return QString(); }
   void showLog(const QStringList&) override {}
   void showAbout() override {}

@@ -1,7 +1,8 @@
 // The reconciliation over generated data (10 stores, 200 000 orders between them over a year and
 // 10 000 finance movements): one store with the grantee, beside one set-based query that gives
 // the same lines and balances through the bare client; and every store against the grantee.
-// The ratio of the first two is reported.
+// The ratio of the first two is reported ("ratio"), and beside it the ratio to the same query with
+// the corrected sum worked out inline ("ratio_to_inline").
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -88,6 +89,42 @@ const char* const kPlainLines =
     "F.FIN_GRANTEE_ID = :S)) and F.FIN_CURRENCY = 643 and F.FIN_TYPE in (0, 1) "
     "order by 3, 1, 2";
 
+// The same lines with the corrected sum worked out in the query itself, as the server now writes
+// them, instead of through FN_CALC_ORDER_SUM_CP: the leanest plain equivalent.
+QString plainLinesInline() {
+  QString sql = QString::fromLatin1(kPlainLines);
+  sql.replace(QStringLiteral("iif(O.ORDER_TYPE_CP between 0 and 3, coalesce(FN_CALC_ORDER_SUM_CP(O.ORDER_ID), 0), "
+                             "coalesce(O.ORDER_SUM_PRICES, 0))"),
+              QStringLiteral(
+                  "case O.ORDER_TYPE_CP when 1 then (select coalesce(sum(I.ITEM_QTY * (cast(floor(I.ITEM_PRICE * "
+                  "cast(maxvalue(coalesce(O.ORDER_AMOUNT_CP, 0), 1) as numeric(18,2)) * "
+                  "iif(coalesce(O.ORDER_AMOUNT_CP, 0) > 1, 1, 100) + 0.5) as numeric(18,2)) / "
+                  "iif(coalesce(O.ORDER_AMOUNT_CP, 0) > 1, 1, 100))), 0) from ITEMS I where I.ITEM_ORDER_ID = O.ORDER_ID) "
+                  "when 2 then coalesce(O.ORDER_SUM_PRICES, 0) - coalesce(O.ORDER_AMOUNT_CP, 0) "
+                  "when 3 then coalesce(O.ORDER_SUM_PRICES, 0) + coalesce(O.ORDER_AMOUNT_CP, 0) "
+                  "else coalesce(O.ORDER_SUM_PRICES, 0) end"));
+  return sql;
+}
+
+// Reads the plain lines and works out the balances as the window does.
+void readPlain(fb::Attachment& att, const QString& sql) {
+  fb::Transaction tr(att);
+  tr.start();
+  fb::Statement q(tr, sql);
+  q.setParam("S", QStringLiteral("0000002"));
+  q.setParam("G", QStringLiteral("0000001"));
+  q.open();
+  Decimal orders, expenses, payments;
+  while (q.next()) {
+    if (!q.field(3).isNull()) orders += q.field(3).toDecimal(2);
+    if (!q.field(4).isNull()) expenses += q.field(4).toDecimal(2);
+    if (!q.field(5).isNull()) payments += q.field(5).toDecimal(2);
+  }
+  q.close();
+  benchmark::DoNotOptimize(payments - orders - expenses);
+  tr.rollback();
+}
+
 ReviseInputs oneStore() {
   ReviseInputs in;
   in.storeId = QStringLiteral("0000002");
@@ -106,7 +143,8 @@ void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
   }
   fb::Attachment plainAtt;
   plainAtt.attach(fb::ConnectParams{reviseDb().path, "SYSDBA", "masterkey"});
-  qint64 programNs = 0, plainNs = 0, closeNs = 0;
+  qint64 programNs = 0, plainNs = 0, inlineNs = 0, closeNs = 0;
+  const QString inlineSql = plainLinesInline();
   int lines = 0;
   for (auto _ : state) {
     QElapsedTimer t;
@@ -123,24 +161,11 @@ void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
     }
     closeNs += t.nsecsElapsed() - a;
     t.restart();
-    {
-      fb::Transaction tr(plainAtt);
-      tr.start();
-      fb::Statement q(tr, QString::fromLatin1(kPlainLines));
-      q.setParam("S", QStringLiteral("0000002"));
-      q.setParam("G", QStringLiteral("0000001"));
-      q.open();
-      Decimal orders, expenses, payments;
-      while (q.next()) {
-        if (!q.field(3).isNull()) orders += q.field(3).toDecimal(2);
-        if (!q.field(4).isNull()) expenses += q.field(4).toDecimal(2);
-        if (!q.field(5).isNull()) payments += q.field(5).toDecimal(2);
-      }
-      q.close();
-      benchmark::DoNotOptimize(payments - orders - expenses);
-      tr.rollback();
-    }
+    readPlain(plainAtt, QString::fromLatin1(kPlainLines));
     const qint64 b = t.nsecsElapsed();
+    t.restart();
+    readPlain(plainAtt, inlineSql);
+    inlineNs += t.nsecsElapsed();
     programNs += a;
     plainNs += b;
     state.SetIterationTime(double(a) / 1e9);
@@ -150,7 +175,9 @@ void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
   state.counters["program_ms"] = double(programNs) / n / 1e6;
   state.counters["plain_ms"] = double(plainNs) / n / 1e6;
   state.counters["close_ms"] = double(closeNs) / n / 1e6;
+  state.counters["plain_inline_ms"] = double(inlineNs) / n / 1e6;
   state.counters["ratio"] = plainNs > 0 ? double(programNs) / double(plainNs) : 0;
+  state.counters["ratio_to_inline"] = inlineNs > 0 ? double(programNs) / double(inlineNs) : 0;
 }
 BENCHMARK(BM_ReviseOneStoreOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

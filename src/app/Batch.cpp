@@ -52,6 +52,12 @@ class BatchSeam : public Seam,
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
   bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
   QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  // nobody to choose a store: a bonus that needs the choice keeps the marker of no store and is
+  // listed as undecided
+  QString selectStore(const QString&, const QVector<QPair<QString, QString>>&, const QString&) override {
+    return QString();
+  }
+  bool richFind(RichFind&) override { return false; }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override {
     return false;
   }
@@ -66,8 +72,6 @@ class BatchSeam : public Seam,
     c = correction;
     return true;
   }
-  // nobody to choose: the bonus keeps the marker of no store and is listed as undecided
-  QString selectStore(const QString&) override { return QString(); }
   QString chooseBonusWorkbook() override { return QString(); }
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   void showReserves(ReservesReport&) override {}

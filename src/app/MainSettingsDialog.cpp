@@ -179,7 +179,7 @@ MainSettingsValues MainSettingsDialog::values() const {
 
 void MainSettingsDialog::refuse(const QString& text, QWidget* focus) {
   m_seam.showMessage(kCaption, text, kMsgInfo);
-  focus->setFocus(Qt::OtherFocusReason);
+  focusForRetyping(focus);
 }
 
 void MainSettingsDialog::createDatabaseName() {

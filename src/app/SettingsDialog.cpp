@@ -164,7 +164,7 @@ DbSettingsValues SettingsDialog::values() const {
 
 void SettingsDialog::refuse(const QString& text, QWidget* focus) {
   m_seam.showMessage(kCaption, text, kMsgInfo);
-  focus->setFocus(Qt::OtherFocusReason);
+  focusForRetyping(focus);
 }
 
 void SettingsDialog::save() {

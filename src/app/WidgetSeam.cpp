@@ -6,7 +6,6 @@
 
 #include "app/AboutDialog.h"
 #include "bonuses/BonusDialog.h"
-#include <QInputDialog>
 #include "ui/MessageDialog.h"
 #include "app/MainSettingsDialog.h"
 #include "app/SettingsDialog.h"
@@ -23,6 +22,8 @@
 #include "orders/OrderDialog.h"
 #include "participants/CustIdDialog.h"
 #include "participants/DistrDialog.h"
+#include "participants/RichFindDialog.h"
+#include "participants/SelectStoreDialog.h"
 #include "participants/StoreDialog.h"
 #include "printing/Report.h"
 #include "printing/ReportPreview.h"
@@ -92,6 +93,18 @@ QString WidgetSeam::chooseNumberList(const QString& title, const QString& filter
   return QFileDialog::getOpenFileName(owner(), title, QDir::home().filePath(fileName), filter);
 }
 
+QString WidgetSeam::selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                                const QString& number) {
+  SelectStoreDialog dlg(caption, stores, number, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return QString();
+  return dlg.selectedNumber();
+}
+
+bool WidgetSeam::richFind(RichFind& finder) {
+  RichFindDialog dlg(finder, owner());
+  return dlg.exec() == QDialog::Accepted;
+}
+
 void WidgetSeam::showDistrInfo(DistrInfoReport& report) {
   DistrInfoWindow w(report, owner());
   w.exec();
@@ -147,23 +160,6 @@ bool WidgetSeam::selectCorrection(BonusCorrection& correction) {
   if (dlg.exec() != QDialog::Accepted) return false;
   correction = dlg.values();
   return true;
-}
-
-QString WidgetSeam::selectStore(const QString& storeId) {
-  if (!office_) return QString();
-  QStringList items;
-  QStringList ids;
-  int preset = -1;
-  for (const auto& [id, name] : office_->participants.storesWithNames()) {
-    if (id == storeId) preset = int(ids.size());
-    ids << id;
-    items << QLatin1Char('(') + id + QStringLiteral(") ") + name;
-  }
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(owner(), QStringLiteral("Выбор склада"), QStringLiteral("Склад:"), items,
-                                               std::max(preset, 0), false, &ok);
-  const qsizetype at = items.indexOf(chosen);
-  return ok && at >= 0 ? ids[at] : QString();
 }
 
 QString WidgetSeam::chooseBonusWorkbook() {

@@ -45,6 +45,9 @@ class WidgetSeam : public Seam,
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
   QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
+  QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                      const QString& number) override;
+  bool richFind(RichFind& finder) override;
   bool editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                          const PriceCategoryLookups& lookups) override;
   bool editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) override;
@@ -55,7 +58,6 @@ class WidgetSeam : public Seam,
   void showRevise(const ReviseInputs& inputs) override;
   bool editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) override;
   bool selectCorrection(BonusCorrection& correction) override;
-  QString selectStore(const QString& storeId) override;
   QString chooseBonusWorkbook() override;
   void showPriceList(PriceLists& lists, const PriceListChoice& choice,
                      const QVector<QPair<int, QString>>& categories) override;

@@ -16,9 +16,6 @@ class BonusDialogs {
   // The choice of the correction the distribution applies, opened with `correction`; true when
   // the user chose, the choice then in `correction`.
   virtual bool selectCorrection(BonusCorrection& correction) = 0;
-  // The store that pays a distributor's bonus, the list preset to `storeId`: the chosen store's
-  // number, empty when cancelled.
-  virtual QString selectStore(const QString& storeId) = 0;
   // The company's bonus workbook to import: its path, empty when cancelled.
   virtual QString chooseBonusWorkbook() = 0;
 };

@@ -319,7 +319,7 @@ QString Bonuses::payingStore(const Row& b, const QVector<QPair<QString, Decimal>
                            QStringLiteral(" необходимо перевести бонус данного дистрибьютора."),
                        kMsgInfo);
   // preset: the largest purchase (among equal sums the greater number)
-  const QString chosen = dialogs_.selectStore(purchases.back().first);
+  const QString chosen = participants_.storeSelect(purchases.back().first);
   if (chosen.isEmpty()) undecided_ << QStringLiteral("(") + b.distrId + QStringLiteral(") ") + b.distrName;
   return chosen;
 }

@@ -252,9 +252,17 @@ bool Catalogue::priceCategoryDelete(int id) {
   const QString question = QStringLiteral("Удалить категорию цен \"(") + QString::number(id) + QStringLiteral(") ") +
                            priceCategories_.field(QStringLiteral("PC_NAME")).toString() + QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeletePc, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeletePc, QStringLiteral("Произошла ошибка, категория цен не была удалена!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_PRICES_CATEGORY"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_PC_ID"), id); });
-  });
+  const bool done = core_.deleteWith(
+      kDeletePc, QStringLiteral("Произошла ошибка, категория цен не была удалена!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_PRICES_CATEGORY"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_PC_ID"), id); });
+      },
+      QStringLiteral("Категория цен ещё используется:"),
+      {{QStringLiteral("склады"),
+        QStringLiteral("select count(*) from STORES where STORE_SUPLLY_PC = :ID or STORE_SALE_PC = :ID")},
+       {QStringLiteral("заказы"), QStringLiteral("select count(*) from ORDERS where ORDER_PC = :ID")}},
+      id);
   priceCategoryRefresh(done ? 0 : id);
   return done;
 }
@@ -390,9 +398,14 @@ bool Catalogue::serieDelete(int id) {
   const QString question = QStringLiteral("Удалить серию \"(") + QString::number(id) + QStringLiteral(") ") +
                            series_.field(QStringLiteral("SERIE_NAME")).toString() + QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteSerie, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteSerie, QStringLiteral("Произошла ошибка, серия не была удалена!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_SERIE"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_SERIE_ID"), id); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteSerie, QStringLiteral("Произошла ошибка, серия не была удалена!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_SERIE"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_SERIE_ID"), id); });
+      },
+      QStringLiteral("Серия ещё используется:"),
+      {{QStringLiteral("товары серии"), QStringLiteral("select count(*) from GOODS where GOOD_SERIE_ID = :ID")}}, id);
   serieRefresh(0);
   return done;
 }
@@ -464,12 +477,19 @@ bool Catalogue::goodDelete(int article) {
   const QString question = QStringLiteral("Удалить продукцию \"(") + QString::number(article) + QStringLiteral(") ") +
                            goods_.field(QStringLiteral("GOOD_NAME")).toString() + QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteGood, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteGood, QStringLiteral("Произошла ошибка, продукция не была удалена!"), [&] {
-    proc().prepare(QStringLiteral("SP_DELETE_ALL_PRICE"));
-    proc().set(QStringLiteral("IP_PR_ARTICLE"), article);
-    proc().execute();
-    core_.callProc(QStringLiteral("SP_DELETE_GOOD"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_GOOD_ARTICLE"), article); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteGood, QStringLiteral("Произошла ошибка, продукция не была удалена!"),
+      [&] {
+        proc().prepare(QStringLiteral("SP_DELETE_ALL_PRICE"));
+        proc().set(QStringLiteral("IP_PR_ARTICLE"), article);
+        proc().execute();
+        core_.callProc(QStringLiteral("SP_DELETE_GOOD"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_GOOD_ARTICLE"), article); });
+      },
+      QStringLiteral("Продукция ещё используется:"),
+      {{QStringLiteral("строки заказов"), QStringLiteral("select count(*) from ITEMS where ITEM_ARTICLE = :ID")},
+       {QStringLiteral("остатки на складах"), QStringLiteral("select count(*) from RESERVES where RES_ARTICLE = :ID")}},
+      article);
   goodRefresh(0);
   return done;
 }

@@ -90,7 +90,6 @@ SerieDialog::SerieDialog(int mode, const QString& caption, const SerieValues& v,
   const auto addColor = [&](int column, const QString& text, QSpinBox* field, QToolButton* button) {
     auto* label = new QLabel(text, this);
     label->setBuddy(field);
-    label->setWordWrap(true);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(2);
     pair->addWidget(field, 1);

@@ -441,6 +441,36 @@ bool Core::saveWith(const QString& caption, const QString& failure, const std::f
   }
 }
 
+bool Core::deleteWith(const QString& caption, const QString& failure, const std::function<void()>& calls,
+                      const QString& usedBy, const QVector<RecordUse>& uses, const fb::Value& id) {
+  try {
+    EditTransaction tr(*this);
+    calls();
+    tr.commit();
+    return true;
+  } catch (const std::exception&) {
+    if (procedure_) procedure_->close();
+  }
+  // after the rollback: count what uses the record, in a transaction of its own
+  QStringList found = reading(QStringList(), [&](fb::ProcedureCaller&) {
+    QStringList out;
+    for (const RecordUse& u : uses) {
+      fb::Statement q(editTransaction_, u.countSql);
+      q.setParam(QStringLiteral("ID"), id);
+      q.execute();
+      const qint64 n = q.hasRow() ? q.field(0).toInt() : 0;
+      if (n > 0) out << u.what + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    }
+    return out;
+  });
+  showMessageDlg(caption,
+                 found.isEmpty() ? failure + standardTail()
+                                 : failure + QLatin1Char('\r') + usedBy + QLatin1Char(' ') +
+                                       found.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                 kMsgInfo);
+  return false;
+}
+
 QVector<QPair<int, QString>> Core::readPairs(const QString& sql) {
   // read on the editing connection in a transaction of its own that is rolled back afterwards
   QVector<QPair<int, QString>> out;

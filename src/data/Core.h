@@ -129,6 +129,17 @@ class Core : public QObject {
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
   // standard tail under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
+  // What may still use a record: what it is (plural, "заказы") and the count of the rows that
+  // use it, a select with the one parameter :ID.
+  struct RecordUse {
+    QString what;
+    QString countSql;
+  };
+  // A deletion run as saveWith; when the server refuses it, the message names what still uses
+  // the record ("<failure>\r<usedBy> заказы (3), выплаты (1).") in place of the standard tail,
+  // which stays for any other failure.
+  bool deleteWith(const QString& caption, const QString& failure, const std::function<void()>& calls,
+                  const QString& usedBy, const QVector<RecordUse>& uses, const fb::Value& id);
   // Rows (integer, text) of a select, read on the editing connection under the reading rule and
   // never committed; empty when the read fails.
   QVector<QPair<int, QString>> readPairs(const QString& sql);

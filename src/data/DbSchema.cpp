@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "data/fb/ScriptRunner.h"
@@ -65,11 +66,30 @@ int schemaVersion(fb::Attachment& att) {
   return r;
 }
 
+namespace {
+
+// The numbers of the scripts a database has run (each script records its own number).
+QSet<int> appliedScripts(fb::Attachment& att) {
+  QSet<int> applied;
+  if (schemaVersion(att) == 0) return applied;
+  fb::Transaction tr(att, true);
+  fb::Statement q(tr, QStringLiteral("select VER_NUMBER from DB_VERSION"));
+  q.open();
+  while (q.next()) applied.insert(int(q.field(0).toInt()));
+  q.close();
+  tr.rollback();
+  return applied;
+}
+
+}  // namespace
+
 int upgradeDatabase(fb::Attachment& att) {
-  const int have = schemaVersion(att);
+  // every script the database has not run, in order: also one that came with a later program
+  // but carries a lower number than the newest one run
+  const QSet<int> applied = appliedScripts(att);
   int ran = 0;
   for (const SchemaScript& s : bundledScripts()) {
-    if (s.number <= have) continue;
+    if (applied.contains(s.number)) continue;
     fb::runScript(att, s.text, s.name);
     ++ran;
   }

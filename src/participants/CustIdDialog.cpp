@@ -12,7 +12,7 @@ CustIdDialog::CustIdDialog(const QString& caption, const CustIdValues& v, const 
                            QWidget* parent)
     : EditDialog("EditCustID_ISFRM", 1, caption, lookups, seam, parent), m_opened(v) {
   edtID = makeNumber("edtID", v.id);
-  edtIS = makeNumber("edtIS", v.is);
+  edtIS = makeNumber("edtIS", shownNumber(v.is));
   edtSponsorName = makeText("edtSponsorName", kNameLength);
   edtSponsorName->setReadOnly(true);
   edtName = makeText("edtName", kNameLength);
@@ -46,7 +46,7 @@ CustIdDialog::CustIdDialog(const QString& caption, const CustIdValues& v, const 
 CustIdValues CustIdDialog::values() const {
   CustIdValues v = m_opened;
   v.id = edtID->text();
-  v.is = edtIS->text();
+  v.is = storedNumber(edtIS);
   return v;
 }
 
@@ -55,7 +55,7 @@ bool CustIdDialog::checkValues() {
   normalizeField(edtID);
   normalizeField(edtIS);
   const QString id = edtID->text();
-  const QString is = edtIS->text();
+  const QString is = storedNumber(edtIS);
   const NumberLookups& l = lookups();
 
   // a new number must be one: neither empty nor the marker of no store
@@ -65,7 +65,7 @@ bool CustIdDialog::checkValues() {
   }
   if (!(l.custExists && l.custExists(is)) &&
       !confirmed(QStringLiteral("Спонсор отсутствует.") + QLatin1Char('\r') + QStringLiteral("Покупатель с номером ") +
-                     quoted(is) + QStringLiteral(" не найден.") + QLatin1Char('\r') +
+                     quoted(edtIS->text()) + QStringLiteral(" не найден.") + QLatin1Char('\r') +
                      QStringLiteral("Внести не смотря на это?"),
                  edtIS))
     return false;

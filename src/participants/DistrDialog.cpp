@@ -20,7 +20,7 @@ DistrDialog::DistrDialog(int mode, const QString& caption, const DistrValues& v,
 
   // Controls in the order Enter walks through them; new mode leaves the personal data empty.
   edtID = makeNumber("edtID", edit ? v.id : QString());
-  edtIS = makeNumber("edtIS", edit ? v.sponsorId : QString());
+  edtIS = makeNumber("edtIS", edit ? shownNumber(v.sponsorId) : QString());
   edtSponsorName = makeText("edtSponsorName", kNameLength);
   edtSponsorName->setReadOnly(true);
   edtName = makeText("edtName", kNameLength);
@@ -28,7 +28,7 @@ DistrDialog::DistrDialog(int mode, const QString& caption, const DistrValues& v,
   cbxSex = makeList("cbxSex");
   cbxState = makeList("cbxState");
   rdeRegDate = makeDate("rdeRegDate", v.regDate);
-  edtStoreID = makeNumber("edtStoreID", v.storeId);
+  edtStoreID = makeNumber("edtStoreID", shownNumber(v.storeId));
   edtStoreID->setToolTip(QStringLiteral("Номер склада"));
   edtStoreName = makeText("edtStoreName", 0);
   edtStoreName->setReadOnly(true);
@@ -115,6 +115,9 @@ DistrDialog::DistrDialog(int mode, const QString& caption, const DistrValues& v,
     edtIS->setReadOnly(true);
   }
 
+  onLeave(edtID, [this] {
+    if (!edtID->isReadOnly()) normalizeField(edtID);
+  });
   showNameOnLeave(edtIS, edtSponsorName, NameOf::Distributor);
   showNameOnLeave(edtStoreID, edtStoreName, NameOf::Customer);
   installEnterMovesFocus(this);
@@ -123,14 +126,14 @@ DistrDialog::DistrDialog(int mode, const QString& caption, const DistrValues& v,
 DistrValues DistrDialog::values() const {
   DistrValues v;
   v.id = edtID->text();
-  v.sponsorId = edtIS->text();
+  v.sponsorId = storedNumber(edtIS);
   v.name = edtName->text();
   v.birthday = rdeBirthday->date();
   // A list without a selection gives back the value the dialog was opened with.
   v.sex = chosenCode(cbxSex, m_opened.sex);
   v.type = chosenCode(cbxState, m_opened.type, CodeTables::offset(CodeList::DistrTypes));
   v.regDate = rdeRegDate->date();
-  v.storeId = edtStoreID->text();
+  v.storeId = storedNumber(edtStoreID);
   v.passportSn = edtPassportSN->text();
   v.passportIssue = edtPassportIssue->text();
   v.passportDate = rdePassportDate->date();
@@ -158,8 +161,7 @@ bool DistrDialog::checkValues() {
   normalizeField(edtStoreID);
 
   const QString id = edtID->text();
-  const QString sponsor = edtIS->text();
-  const QString storeId = edtStoreID->text();
+  const QString sponsor = storedNumber(edtIS);
   const NumberLookups& l = lookups();
 
   if (isNew() && !newNumberAccepted(typedId, edtID)) return false;
@@ -171,11 +173,11 @@ bool DistrDialog::checkValues() {
   }
   if (isNew() && !(l.distrExists && l.distrExists(sponsor)) &&
       !confirmed(QStringLiteral("Спонсор отсутствует в таблице дистрибьюторов.") + QLatin1Char('\r') +
-                     QStringLiteral("Дистрибьютор с номером ") + quoted(sponsor) + QStringLiteral(" не найден.") +
+                     QStringLiteral("Дистрибьютор с номером ") + quoted(edtIS->text()) + QStringLiteral(" не найден.") +
                      QLatin1Char('\r') + QStringLiteral("Внести не смотря на это?"),
                  edtIS))
     return false;
-  return storeAccepted(storeId, edtStoreID);
+  return storeAccepted(edtStoreID);
 }
 
 }  // namespace tvx

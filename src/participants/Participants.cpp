@@ -4,13 +4,36 @@
 
 #include <QFile>
 #include <QSet>
+#include <optional>
 #include <stdexcept>
 
+#include "participants/RichFind.h"
 #include "util/NumberList.h"
 
 namespace tvx {
 
 namespace {
+
+// What keeps a customer (a store or a distributor) from being deleted.
+const QVector<Core::RecordUse>& customerUses() {
+  static const QVector<Core::RecordUse> uses{
+      {QStringLiteral("заказы покупателя"), QStringLiteral("select count(*) from ORDERS where ORDER_CUST_ID = :ID")},
+      {QStringLiteral("заказы, отпущенные со склада"),
+       QStringLiteral("select count(*) from ORDERS where ORDER_SENDER_ID = :ID")},
+      {QStringLiteral("движения финансов"),
+       QStringLiteral("select count(*) from FINANCES where FIN_STORE_ID = :ID or FIN_GRANTEE_ID = :ID")},
+      {QStringLiteral("выплаты"), QStringLiteral("select count(*) from PAYUPS where PU_CUST_ID = :ID")},
+      {QStringLiteral("бонусы"), QStringLiteral("select count(*) from BONUSES where BNS_DISTR_ID = :ID or BNS_STORE_ID = :ID")},
+      {QStringLiteral("остатки товаров"), QStringLiteral("select count(*) from RESERVES where RES_STORE_ID = :ID")},
+      {QStringLiteral("покупатели, у которых он спонсор"),
+       QStringLiteral("select count(*) from CUSTOMERS where CUST_IS = :ID and CUST_ID <> :ID")},
+      {QStringLiteral("покупатели с доверенностью на него"),
+       QStringLiteral("select count(*) from CUSTOMERS where CUST_STORE_ID = :ID and CUST_ID <> :ID")},
+      {QStringLiteral("склады, за которые он отвечает"),
+       QStringLiteral("select count(*) from STORES where STORE_RESP_ID = :ID and STORE_ID <> :ID")},
+  };
+  return uses;
+}
 
 const QString kNewStore = QStringLiteral("Добавление нового склада");
 const QString kEditStore = QStringLiteral("Редактирование информации о складе");
@@ -20,6 +43,7 @@ const QString kEditDistr = QStringLiteral("Редактирование инфо
 const QString kDeleteDistr = QStringLiteral("Удаление дистрибьютора");
 const QString kNoStore = QStringLiteral("Склад не выбран!");
 const QString kNoDistr = QStringLiteral("Дистрибьютор не выбран!");
+const QString kNoStoreFound = QStringLiteral("Склад не найден!");
 const QString kEditCustId = QStringLiteral("Редактирование номера/спонсора покупателя");
 
 fb::Value dateOrNull(const QDate& d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
@@ -397,9 +421,13 @@ bool Participants::storeDelete(const QString& id) {
   const QString question = QStringLiteral("Удалить склад \"(") + number + QStringLiteral(") ") + custGetName(number) +
                            QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteStore, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteStore, QStringLiteral("Произошла ошибка, склад не был удален!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteStore, QStringLiteral("Произошла ошибка, склад не был удален!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_CUST"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
+      },
+      QStringLiteral("Склад ещё используется:"), customerUses(), number);
   storeRefresh(done ? QString() : number);
   return done;
 }
@@ -478,9 +506,13 @@ bool Participants::distrDelete(const QString& id) {
   const QString question = QStringLiteral("Удалить дистрибьютора \"(") + number + QStringLiteral(") ") +
                            custGetName(number) + QStringLiteral("\"?");
   if (core_.showMessageDlg(kDeleteDistr, question, kMsgQuestion) != mrYes) return false;
-  const bool done = core_.saveWith(kDeleteDistr, QStringLiteral("Произошла ошибка, дистрибьютор не был удален!"), [&] {
-    core_.callProc(QStringLiteral("SP_DELETE_CUST"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
-  });
+  const bool done = core_.deleteWith(
+      kDeleteDistr, QStringLiteral("Произошла ошибка, дистрибьютор не был удален!"),
+      [&] {
+        core_.callProc(QStringLiteral("SP_DELETE_CUST"),
+                       [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_CUST_ID"), number); });
+      },
+      QStringLiteral("Дистрибьютор ещё используется:"), customerUses(), number);
   distrRefresh(done ? QString() : number);
   return done;
 }
@@ -491,6 +523,54 @@ bool Participants::distrGoToSponsor(const QString& id) {
   const QString sponsor = distrs_.field(QStringLiteral("DISTR_IS")).toString();
   if (sponsor.isEmpty()) return false;
   return distrLocate(sponsor);
+}
+
+// ------------------------------------------------------------------ choosing a store
+
+QString Participants::storeSelect(const QString& number) {
+  QVector<QPair<QString, QString>> stores;
+  std::optional<JoinedTransaction> tr;
+  try {
+    tr.emplace(core_);
+    fb::Statement q(core_.editTransaction(), QStringLiteral("select STORE_ID, STORE_NAME from STORES order by STORE_ID"));
+    q.open();
+    while (q.next()) stores.append({q.field(0).toString(), q.field(1).toString()});
+    q.close();
+  } catch (const std::exception&) {
+    // the dialog still opens; it then offers what could be read
+  }
+  return dialogs_.selectStore(QStringLiteral("Выбор склада"), stores, number);
+}
+
+// ------------------------------------------------------------------ the extended search
+
+QString Participants::richFindCall(int mode, const QString& caption, const QString& notFound,
+                                   bool (Participants::*locate)(const QString&)) {
+  QString found;
+  {
+    RichFind finder(core_, mode);
+    if (dialogs_.richFind(finder)) found = finder.result();
+  }  // the window's reading ends here
+  if (found.isEmpty()) return QString();
+  if (!(this->*locate)(found)) {
+    core_.showMessageDlg(caption, notFound, kMsgInfo);
+    return QString();
+  }
+  return found;
+}
+
+QString Participants::storeRichFind() {
+  return richFindCall(0, QStringLiteral("Расширенный поиск склада"), kNoStoreFound, &Participants::storeLocate);
+}
+
+QString Participants::distrRichFind() {
+  return richFindCall(1, QStringLiteral("Расширенный поиск дистрибьютора"), QStringLiteral("Дистрибьютор не найден!"),
+                      &Participants::distrLocate);
+}
+
+QString Participants::custRichFind() {
+  return richFindCall(2, QStringLiteral("Расширенный поиск покупателя"), QStringLiteral("Покупатель не найден!"),
+                      &Participants::custLocate);
 }
 
 // ------------------------------------------------------------------ renumbering

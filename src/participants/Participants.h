@@ -46,6 +46,16 @@ class Participants : public QObject, public ListOwner {
   bool distrEdit(const QString& id = QString());
   bool distrDelete(const QString& id = QString());
   bool distrGoToSponsor(const QString& id = QString());
+  // A store chosen in the store selection dialog, `number` chosen at first when a store has it:
+  // the number chosen, empty when cancelled. The stores are read in the editing transaction,
+  // which is rolled back afterwards only when this call started it.
+  QString storeSelect(const QString& number = QString());
+  // The extended search for a store, a distributor or a customer: the number the user chose,
+  // located in its number list; empty when cancelled, nothing chosen or not found (then said so).
+  // Only what the search window started in the editing transaction is rolled back.
+  QString storeRichFind();
+  QString distrRichFind();
+  QString custRichFind();
   // Renumbering: the customer's number and second number through the renumbering dialog, saved
   // in one unit of work; the new number, or empty when it is unchanged, cancelled or refused.
   QString custEditID_IS(const QString& id = QString());
@@ -105,6 +115,8 @@ class Participants : public QObject, public ListOwner {
  private:
   fb::ProcedureCaller& proc();
   bool existsCall(const QString& procedure, const QString& input, const QString& id);
+  QString richFindCall(int mode, const QString& caption, const QString& notFound,
+                       bool (Participants::*locate)(const QString&));
   int storePcCall(const QString& procedure, const QString& output, const QString& id);
   void followStore();
   void followStoreDetails();

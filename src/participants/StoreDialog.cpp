@@ -19,9 +19,9 @@ StoreDialog::StoreDialog(int mode, const QString& caption, const StoreValues& v,
   // Controls in the order Enter walks through them.
   edtID = makeNumber("edtID", edit ? v.id : QString());
   edtName = makeText("edtName", kNameLength);
-  edtRespID = makeNumber("edtRespID", edit ? v.respId : QString());
+  edtRespID = makeNumber("edtRespID", edit ? shownNumber(v.respId) : QString());
   edtRespName = makeText("edtRespName", kNameLength);
-  edtStoreID = makeNumber("edtStoreID", v.storeId);
+  edtStoreID = makeNumber("edtStoreID", shownNumber(v.storeId));
   edtStoreName = makeText("edtStoreName", 0);
   edtStoreName->setReadOnly(true);
   edtAddress = makeText("edtAddress", kNameLength);
@@ -93,6 +93,9 @@ StoreDialog::StoreDialog(int mode, const QString& caption, const StoreValues& v,
   limitLength(mmRemark, kRemarkLength);
   connect(cbxTypeCP, &QComboBox::currentIndexChanged, this, &StoreDialog::correctionTypeChosen);
 
+  onLeave(edtID, [this] {
+    if (!edtID->isReadOnly()) normalizeField(edtID);
+  });
   showNameOnLeave(edtRespID, edtRespName, NameOf::Distributor);
   showNameOnLeave(edtStoreID, edtStoreName, NameOf::Customer);
   installEnterMovesFocus(this);
@@ -106,8 +109,8 @@ StoreValues StoreDialog::values() const {
   StoreValues v;
   v.id = edtID->text();
   v.name = edtName->text();
-  v.storeId = edtStoreID->text();
-  v.respId = edtRespID->text();
+  v.storeId = storedNumber(edtStoreID);
+  v.respId = storedNumber(edtRespID);
   v.respName = edtRespName->text();
   v.address = edtAddress->text();
   v.telephones = edtTelephones->text();
@@ -132,17 +135,18 @@ bool StoreDialog::checkValues() {
   normalizeField(edtStoreID);
   if (cbxTypeCP->currentIndex() == 0) rseAmountCP->setValue(0.0);
 
-  const QString respId = edtRespID->text();
-  const QString storeId = edtStoreID->text();
+  const QString respId = storedNumber(edtRespID);
   const NumberLookups& l = lookups();
 
+  // the messages quote the numbers as the fields show them (an empty one as empty)
   if (isNew() && !newNumberAccepted(typedId, edtID)) return false;
   if (!(l.distrExists && l.distrExists(respId)) &&
-      !confirmed(QStringLiteral("Дистрибьютор с номером ") + quoted(respId) + QStringLiteral(" отсутствует.") +
+      !confirmed(QStringLiteral("Дистрибьютор с номером ") + quoted(edtRespID->text()) +
+                     QStringLiteral(" отсутствует.") +
                      QLatin1Char('\r') + QStringLiteral("Внести не смотря на это?"),
                  edtRespID))
     return false;
-  if (!storeAccepted(storeId, edtStoreID)) return false;
+  if (!storeAccepted(edtStoreID)) return false;
   if (!listChosen(cbxSupllyPC, QStringLiteral("Не выбрана категория цен при закупке!"))) return false;
   if (!listChosen(cbxSalePC, QStringLiteral("Не выбрана категория цен при продаже!"))) return false;
   return true;

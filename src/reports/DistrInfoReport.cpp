@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include "data/fb/ProcedureBatch.h"
 #include "util/SponsorTree.h"
 #include "util/Words.h"
 
@@ -113,21 +114,24 @@ int DistrInfoReport::buildTree(const std::function<void(int, int)>& progress) {
     }
     const QVector<TreeMember> tree = downlineInTreeOrder(links, inputs_.id);
     const int total = int(tree.size());
+    // the lines go to the server a batch at a time; the server completes each from the customer
+    // and its orders of the period
+    fb::ProcedureBatch lines(core().editTransaction(), QStringLiteral("SP_INSERT_REP_TREE"),
+                             {QStringLiteral("VARCHAR(6)"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER"),
+                              QStringLiteral("VARCHAR(10)"), QStringLiteral("NUMERIC(18,2)"),
+                              QStringLiteral("NUMERIC(18,2)"), QStringLiteral("INTEGER")});
+    const fb::Value oc{core().curOC}, zero{Decimal()}, period{inputs_.period};
     int percent = -1;
     for (int p = 0; p < total; ++p) {
-      core().callProc(QStringLiteral("SP_INSERT_REP_TREE"), [&](fb::ProcedureCaller& sp) {
-        sp.set(QStringLiteral("IP_REP_TREE_OC"), core().curOC);
-        sp.set(QStringLiteral("IP_REP_TREE_GLOBAL_ID"), p);
-        sp.set(QStringLiteral("IP_REP_TREE_LEVEL"), tree[p].level);
-        sp.set(QStringLiteral("IP_REP_TREE_ID"), tree[p].id);
-        sp.set(QStringLiteral("IP_REP_TREE_SUM_SCORES"), Decimal());
-        sp.set(QStringLiteral("IP_REP_TREE_SUM_PRICES"), Decimal());
-        sp.set(QStringLiteral("IP_PERIOD"), inputs_.period);
-      });
+      lines.add({oc, fb::Value(p), fb::Value(tree[p].level), fb::Value(tree[p].id), zero, zero, period});
       const int now = int((qint64(p) + 1) * 100 / total);
-      if (progress && ((p + 1) % 20 == 0 || now != percent || p + 1 == total)) progress(p + 1, total);
+      if (progress && (now != percent || p + 1 == total)) {
+        if (p + 1 == total) lines.flush();
+        progress(p + 1, total);
+      }
       percent = now;
     }
+    lines.flush();
     filtered_ = false;
     select();
     built_ = true;

@@ -126,9 +126,13 @@ ReviseReport::StoreBalances ReviseReport::buildStore(const QString& storeId) {
   sp.set(QStringLiteral("IP_PAYMENT_ID"), kPaymentType);
   sp.execute();
   StoreBalances b;
-  b.balance = decimalOf(sp.out(QStringLiteral("OP_PAYMENT_SUM"))) - decimalOf(sp.out(QStringLiteral("OP_ORDER_SUM"))) -
-              decimalOf(sp.out(QStringLiteral("OP_EXPENSE_SUM")));
+  b.orders = decimalOf(sp.out(QStringLiteral("OP_ORDER_SUM")));
+  b.expenses = decimalOf(sp.out(QStringLiteral("OP_EXPENSE_SUM")));
+  b.payments = decimalOf(sp.out(QStringLiteral("OP_PAYMENT_SUM")));
+  b.balance = b.payments - b.orders - b.expenses;
   sp.close();
+  // over all periods every line is listed, and the sums of the listed lines are those of the lines
+  if (allPeriods) return b;
   // the sums of the listed lines, exact on the server
   fb::Statement sums(core().editTransaction(),
                      QStringLiteral("select coalesce(sum(REP_REVISE_ORDER_SUM), 0), coalesce(sum(REP_REVISE_EXPENSE_SUM), 0), "
@@ -217,17 +221,22 @@ void ReviseReport::prepareQuery(ListDataSet& query) {
     core().showMessageDlg(caption(), kFailure, kMsgInfo);
     return;
   }
+  query.clearComputedFields();
   if (inputs_.allStores) {
     query.setSql(QStringLiteral(
         "select R.REP_AR_STORE_ID, S.STORE_NAME as REP_AR_STORE_NAME, R.REP_AR_CUR_BALANCE, R.REP_AR_BALANCE, "
         "R.REP_AR_SUM_RESERVES from REP_ALL_REVISE R, STORES S where ((R.REP_AR_OC = :OC) and "
         "(R.REP_AR_STORE_ID = S.STORE_ID)) order by R.REP_AR_STORE_ID"));
   } else {
-    query.setSql(QStringLiteral("select ") + kLineColumns + QStringLiteral(", coalesce(") +
-                 sqlPeriodName("REP_REVISE_PERIOD") +
-                 QStringLiteral(", cast(REP_REVISE_PERIOD as varchar(11))) as REP_REVISE_PERIOD_NAME "
-                                "from REP_REVISE where (REP_REVISE_OC = :OC)") +
+    query.setSql(QStringLiteral("select ") + kLineColumns + QStringLiteral(" from REP_REVISE where (REP_REVISE_OC = :OC)") +
                  lineFilter() + kLineOrder);
+    // the period's name from the periods the program knows, the number itself for one it does not
+    query.addComputedField(QStringLiteral("REP_REVISE_PERIOD_NAME"), [this](const ListDataSet& ds, const QVector<fb::Value>& row) {
+      const fb::Value p = row.value(ds.fieldIndex(QStringLiteral("REP_REVISE_PERIOD")));
+      if (p.isNull()) return fb::Value();
+      const QString name = core().periodName(int(p.toInt()));
+      return fb::Value(name.isEmpty() ? QString::number(p.toInt()) : name);
+    });
     query.setParam(QStringLiteral("FIRST_DATE"), firstDate);
     query.setParam(QStringLiteral("LAST_DATE"), lastDate);
     query.setParam(QStringLiteral("PERIOD"), period);

@@ -1,5 +1,8 @@
 #include "ui/DialogParts.h"
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+
 #include <QPushButton>
 
 namespace tvx {
@@ -9,6 +12,12 @@ QPushButton* makeDialogButton(QWidget* parent, const char* name, const QString& 
   b->setObjectName(QLatin1String(name));
   b->setAutoDefault(false);
   return b;
+}
+
+void focusForRetyping(QWidget* field) {
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+  else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
 }
 
 }  // namespace tvx

@@ -11,4 +11,8 @@ namespace tvx {
 // Enter keeps moving between the fields.
 QPushButton* makeDialogButton(QWidget* parent, const char* name, const QString& text);
 
+// Gives the focus back to a field whose value was refused, with its text selected so that
+// typing replaces it (a field the user left padded keeps what was typed).
+void focusForRetyping(QWidget* field);
+
 }  // namespace tvx

@@ -148,8 +148,7 @@ void EditDialog::makeButtons() {
 void EditDialog::addField(QGridLayout* grid, int row, int column, const QString& text, QWidget* w, int span,
                            const QString& hint) {
   auto* label = new QLabel(text, this);
-  label->setBuddy(w);
-  label->setWordWrap(true);
+  label->setBuddy(w);  // a label keeps to one line: the dialog grows to fit it
   if (!hint.isEmpty()) {
     label->setToolTip(hint);
     if (w->toolTip().isEmpty()) w->setToolTip(hint);
@@ -171,7 +170,10 @@ void EditDialog::layOut(QLayout* fields, Spare spare, int width, int height) {
     root->addStretch(1);
   }
   root->addLayout(buttons);
-  resize(width, height);
+  // the given size is the smallest: the dialog grows when its labels and fields need more in the
+  // font in use
+  const QSize need = root->minimumSize();
+  resize(std::max(width, need.width()), std::max(height, need.height()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,9 +208,19 @@ QString EditDialog::customerName(const QString& number) const {
 }
 
 void EditDialog::normalizeField(QLineEdit* field) {
-  if (!m_lookups.normalizeId) return;
+  // an empty field stays empty: the padded empty number is the marker of "no store", which the
+  // user never typed
+  if (!m_lookups.normalizeId || field->text().isEmpty()) return;
   const QString n = m_lookups.normalizeId(field->text());
   if (n != field->text()) field->setText(n);
+}
+
+QString EditDialog::storedNumber(const QLineEdit* field) const {
+  return m_lookups.normalizeId ? m_lookups.normalizeId(field->text()) : field->text();
+}
+
+QString EditDialog::shownNumber(const QString& stored) const {
+  return !m_lookups.noStoreMarker.isEmpty() && stored == m_lookups.noStoreMarker ? QString() : stored;
 }
 
 void EditDialog::onLeave(QWidget* field, std::function<void()> action) {
@@ -252,7 +264,7 @@ bool EditDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void EditDialog::refuse(const QString& text, QWidget* focus) {
   m_seam.showMessage(m_caption, text, kMsgInfo);
-  focus->setFocus(Qt::OtherFocusReason);
+  focusForRetyping(focus);
 }
 
 bool EditDialog::listChosen(QComboBox* c, const QString& refusal) {
@@ -263,7 +275,7 @@ bool EditDialog::listChosen(QComboBox* c, const QString& refusal) {
 
 bool EditDialog::confirmed(const QString& text, QWidget* focus) {
   if (m_seam.showMessage(m_caption, text, kMsgQuestion) == mrYes) return true;
-  focus->setFocus(Qt::OtherFocusReason);
+  focusForRetyping(focus);
   return false;
 }
 
@@ -280,9 +292,9 @@ bool EditDialog::newNumberAccepted(const QString& typed, QLineEdit* field) {
   return true;
 }
 
-bool EditDialog::storeAccepted(const QString& storeId, QWidget* field) {
-  return (m_lookups.storeExists && m_lookups.storeExists(storeId)) ||
-         confirmed(QStringLiteral("Склад с номером ") + quoted(storeId) + QStringLiteral(" отсутствует.") +
+bool EditDialog::storeAccepted(QLineEdit* field) {
+  return (m_lookups.storeExists && m_lookups.storeExists(storedNumber(field))) ||
+         confirmed(QStringLiteral("Склад с номером ") + quoted(field->text()) + QStringLiteral(" отсутствует.") +
                        QLatin1Char('\r') + QStringLiteral("Внести не смотря на это?"),
                    field);
 }

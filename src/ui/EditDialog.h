@@ -107,8 +107,13 @@ class EditDialog : public QDialog {
 
   // The name of the customer with the number, as the lookups give it.
   QString customerName(const QString& number) const;
-  // Puts the number in the field into its stored form (padding it, as the settings say).
+  // Puts the number in the field into its stored form (padding it, as the settings say); an
+  // empty field stays empty.
   void normalizeField(QLineEdit* field);
+  // The stored form of the field's number, an empty one padded too (what is saved for it).
+  QString storedNumber(const QLineEdit* field) const;
+  // What a number field shows for a stored number: nothing for the marker of no store.
+  QString shownNumber(const QString& stored) const;
   // `action` runs when the focus leaves `field` for another control of this dialog, not when
   // the whole window loses the focus or a popup opens.
   void onLeave(QWidget* field, std::function<void()> action);
@@ -118,7 +123,8 @@ class EditDialog : public QDialog {
   enum class NameOf { Customer, Distributor };
   void showNameOnLeave(QLineEdit* number, QLineEdit* name, NameOf which);
 
-  // An information message under the dialog's caption; the focus then goes to `focus`.
+  // An information message under the dialog's caption; the focus then goes to `focus`, its text
+  // selected.
   void refuse(const QString& text, QWidget* focus);
   // True when the list has an entry chosen; otherwise `refusal` as with refuse(), the focus
   // going to the list.
@@ -132,7 +138,7 @@ class EditDialog : public QDialog {
   bool newNumberAccepted(const QString& typed, QLineEdit* field);
   // The number is a store's, or the user answers Yes to taking it all the same; a No puts the
   // focus on `field`.
-  bool storeAccepted(const QString& storeId, QWidget* field);
+  bool storeAccepted(QLineEdit* field);
   // The checks of a key on Save, the text still being typed counting: it is not 0 (else
   // `zeroMessage`), and a new record's key is not taken yet by `exists` (else "<taken> N занят!",
   // then `another` on the next line).

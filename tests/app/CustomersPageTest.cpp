@@ -36,7 +36,7 @@ const ButtonCase kButtons[] = {
     {"crsbStoreNext", "Перейти к следующему складу", true},
     {"crsbStoreLast", "Перейти к последнему складу", true},
     {"crsbStoreFind", "Найти склад по номеру", true},
-    {"crsbStoreRichFind", "Расширенный поиск склада", false},
+    {"crsbStoreRichFind", "Расширенный поиск склада", true},
     {"crsbStoreShowAll", "Показать один склад или все склады списком", true},
     {"crsbStoreReserves", "Остатки продукции текущего склада", true},
     {"crsbStoreRevise", "Финансовая сверка склада", true},
@@ -50,7 +50,7 @@ const ButtonCase kButtons[] = {
     {"crsbDistrNext", "Перейти к следующему дистрибьютору", true},
     {"crsbDistrLast", "Перейти к последнему дистрибьютору", true},
     {"crsbDistrFind", "Найти дистрибьютора по номеру", true},
-    {"crsbDistrRichFind", "Расширенный поиск дистрибьютора", false},
+    {"crsbDistrRichFind", "Расширенный поиск дистрибьютора", true},
     {"crsbDistrGoToSponsor", "Перейти к спонсору текущего дистрибьютора", true},
     {"crsbDistrInfo", "Информация о текущем дистрибьюторе (включая \"дерево\")", true},
 };

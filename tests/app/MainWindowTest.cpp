@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "app/MainWindow.h"
+#include "participants/RichFind.h"
 #include "ui/NumberEdit.h"
 #include "support/OfficeFixture.h"
 #include "support/SampleData.h"
@@ -148,6 +150,40 @@ TEST_F(MainWindowTest, SupplierAndGranteeSearchesSelectInTheirSelectors) {
   typeAndEnter(find<NumberEdit>(*w, "fedGranteeID"), "3");
   EXPECT_EQ(seam.messages.back().caption, "Поиск получателя по номеру");
   EXPECT_EQ(office->core.curGrantee, sample::kLeninStore);
+}
+
+TEST_F(MainWindowTest, ExtendedSearchButtonsOpenTheSearchOfTheirKind) {
+  auto w = openWindow();
+  // (the hidden Payups page's button is the Orders page's twin)
+  using Kind = RichFind::Kind;
+  struct Case {
+    const char* button;
+    int mode;
+    Kind kind;
+    QString chosen;
+    std::function<QString()> current;
+  };
+  const Case cases[] = {
+      {"crsbStoreRichFind", 0, Kind::Stores, sample::kSupplier, [&] { return office->participants.currentStoreId(); }},
+      {"frsbStoreRichFind", 0, Kind::Stores, sample::kLeninStore, [&] { return office->participants.currentStoreId(); }},
+      {"crsbDistrRichFind", 1, Kind::Distrs, sample::kPetrov, [&] { return office->participants.currentDistrId(); }},
+      {"orsbCustRichFind", 2, Kind::Distrs, sample::kIvanova, [&] { return office->participants.currentCustId(); }},
+      {"brsbCustRichFind", 2, Kind::Stores, sample::kSupplier, [&] { return office->participants.currentCustId(); }},
+  };
+  for (const Case& c : cases) {
+    int mode = -1;
+    participantDialogs.richFinds.push_back([&](RichFind& f) {
+      mode = f.mode();
+      if (f.kind() != c.kind) f.showKind(c.kind);
+      f.findById(c.chosen);
+      f.choose();
+      return true;
+    });
+    find<QAbstractButton>(*w, c.button)->click();
+    EXPECT_EQ(mode, c.mode) << c.button;
+    EXPECT_EQ(c.current(), c.chosen) << c.button;
+  }
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
 }
 
 TEST_F(MainWindowTest, NavigationButtonsFollowTheirLists) {

@@ -53,7 +53,7 @@ TEST_F(OtherPagesTest, FinancesPageControlsHintsAndRegistrations) {
                        {"frsbStoreNext", "Перейти к следующему складу", true},
                        {"frsbStoreLast", "Перейти к последнему складу", true},
                        {"frsbStoreFind", "Найти склад по номеру", true},
-                       {"frsbStoreRichFind", "Расширенный поиск покупателя", false},
+                       {"frsbStoreRichFind", "Расширенный поиск покупателя", true},
                        {"frsbGranteeFind", "Найти получателя по номеру", true},
                        {"frsbFinUpdate", "Обновить список движения финансов", true},
                        {"frsbFinNew", "Добавить новую запись движения финансов", true},

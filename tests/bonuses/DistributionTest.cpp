@@ -86,7 +86,7 @@ TEST_F(DistributionTest, EachBonusGoesToTheStoreItsDistributorBoughtAtWithTheCor
   seam.periodChoices = {period};
   seam.answers = {mrYes};
   bonusDialogs.corrections = {BonusCorrection{bonus::kMultiplier, money(3000)}};
-  bonusDialogs.storeChoices = {sample::kMainStore};  // not the preset
+  participantDialogs.storeSelections = {[](const auto&) { return sample::kMainStore; }};  // not the preset
   ASSERT_TRUE(d.bonuses.bonusDistribute(0));
 
   EXPECT_EQ(seam.texts(),
@@ -97,7 +97,9 @@ TEST_F(DistributionTest, EachBonusGoesToTheStoreItsDistributorBoughtAtWithTheCor
                          "Выберите склад, на который необходимо перевести бонус данного дистрибьютора.",
                          "Распределение бонусов успешно завершено!"}));
   EXPECT_EQ(seam.messages.back().caption, kCaption);
-  EXPECT_EQ(bonusDialogs.storePresets, std::vector<QString>{sample::kLeninStore});  // the largest purchase
+  ASSERT_EQ(participantDialogs.storeSelectionsShown.size(), 1u);
+  EXPECT_EQ(participantDialogs.storeSelectionsShown[0].number, sample::kLeninStore);  // the largest purchase
+  EXPECT_EQ(participantDialogs.storeSelectionsShown[0].caption, "Выбор склада");
   EXPECT_EQ(stored(sample::kIvanova), (Stored{0, money(3000), money(31600), sample::kMainStore}));
   EXPECT_EQ(stored(sample::kPetrov), (Stored{0, money(3000), money(31400), QStringLiteral("0000000")}));
   // nothing bought this month: the purchases of every period decide
@@ -114,7 +116,8 @@ TEST_F(DistributionTest, TwoStoresOfEqualPurchasesPresetTheGreaterNumberAndACanc
   bonusDialogs.corrections = {BonusCorrection{bonus::kWithhold, money(1100)}};
   ASSERT_TRUE(d.bonuses.bonusDistribute(period));  // from the import: neither period nor confirmation asked
   EXPECT_TRUE(seam.periodListsShown.empty());
-  EXPECT_EQ(bonusDialogs.storePresets, std::vector<QString>{sample::kLeninStore});
+  ASSERT_EQ(participantDialogs.storeSelectionsShown.size(), 1u);
+  EXPECT_EQ(participantDialogs.storeSelectionsShown[0].number, sample::kLeninStore);
   EXPECT_EQ(stored(sample::kIvanova), (Stored{1, money(1100), money(-45), QStringLiteral("0000000")}));
   EXPECT_EQ(d.bonuses.undecided(), QStringList{"(0000100) Иванова Мария Петровна"});
 }
@@ -135,7 +138,8 @@ TEST_F(DistributionTest, CancellingThePeriodTheQuestionOrTheCorrectionChangesNot
 TEST_F(DistributionTest, AFailingRowUndoesTheWholePeriod) {
   Office& d = office();
   bonusDialogs.corrections = {BonusCorrection{bonus::kAdd, money(100)}};
-  bonusDialogs.storeChoices = {QStringLiteral("12345678901")};  // too long for the column: the write fails
+  // too long for the column: the write fails
+  participantDialogs.storeSelections = {[](const auto&) { return QStringLiteral("12345678901"); }};
   EXPECT_FALSE(d.bonuses.bonusDistribute(period));
   EXPECT_EQ(seam.texts().last(), "Произошла ошибка при распределении - изменения не сохранены!");
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from BONUSES where BNS_PERIOD_ID = %1 and BNS_TYPE_CB = 2").arg(period)), 0);

@@ -111,12 +111,13 @@ TEST_F(GoodsTest, DeletingWhatIsStillUsedIsRefused) {
   seam.answers = {mrYes};
   EXPECT_FALSE(d.catalogue.goodDelete());
   EXPECT_EQ(seam.messages.at(0).text, "Удалить продукцию \"(1001) Крем для рук\"?");
-  EXPECT_EQ(seam.messages.at(1).text, "Произошла ошибка, продукция не была удалена!" + kStandardTail);
+  EXPECT_EQ(seam.messages.at(1).text,
+            "Произошла ошибка, продукция не была удалена!\rПродукция ещё используется: строки заказов (3).");
   EXPECT_EQ(scalar("select count(*) from PRICES where PR_ARTICLE = 1001"), 2);  // prices kept too
   // a series with goods
   seam.answers = {mrYes};
   EXPECT_FALSE(d.catalogue.serieDelete(1));
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, серия не была удалена!" + kStandardTail);
+  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, серия не была удалена!\rСерия ещё используется: товары серии (2).");
   // a product nobody uses goes with its prices
   ASSERT_TRUE(d.catalogue.goodList().locate("GOOD_ARTICLE", 2001));
   seam.answers = {mrYes};

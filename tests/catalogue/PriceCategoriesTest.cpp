@@ -66,7 +66,8 @@ TEST_F(PriceCategoriesTest, DeleteIsRefusedWhileStoresOrOrdersUseTheCategory) {
   ASSERT_EQ(seam.messages.size(), 2u);
   EXPECT_EQ(seam.messages[0].caption, "Удаление категории цен");
   EXPECT_EQ(seam.messages[0].text, "Удалить категорию цен \"(2) Продажная\"?");
-  EXPECT_EQ(seam.messages[1].text, "Произошла ошибка, категория цен не была удалена!" + kStandardTail);
+  EXPECT_EQ(seam.messages[1].text,
+            "Произошла ошибка, категория цен не была удалена!\rКатегория цен ещё используется: склады (3), заказы (3).");
   EXPECT_EQ(d.catalogue.priceCategoryName(2), "Продажная");
 
   seam.answers = {mrYes};

@@ -89,6 +89,19 @@ TEST(Schema, UpgradeRunsOnlyTheMissingScripts) {
   EXPECT_EQ(upgradeDatabase(att), 0);
 }
 
+TEST(Schema, UpgradeRunsAScriptWithALowerNumberThanTheNewestRun) {
+  // a script that came with a later program, numbered below one the database already ran
+  test::TestDatabase db;
+  const auto scripts = bundledScripts();
+  ASSERT_GE(scripts.size(), 3u);
+  const int middle = scripts[scripts.size() / 2].number;
+  test::execSql(db.path(), {QStringLiteral("delete from DB_VERSION where VER_NUMBER = %1").arg(middle)});
+  fb::Attachment att;
+  att.attach(db.params());
+  EXPECT_EQ(upgradeDatabase(att), 1);
+  EXPECT_EQ(upgradeDatabase(att), 0);
+}
+
 TEST(Schema, CreateRefusesAnExistingFileAndLeavesNothingOnFailure) {
   test::TestDatabase db;
   EXPECT_THROW(createDatabase(db.params()), fb::Error);

@@ -161,3 +161,92 @@ TEST_F(PayupsTest, TheStatementPrintsTwoCopies) {
   EXPECT_EQ(text.count(QStringLiteral("Иванова Мария Петровна")), 2);
   EXPECT_EQ(text.count(amount("87.00") + QStringLiteral(" руб.")), 2);
 }
+
+// Two workstations on one database: the cashier's payup (here) and, meanwhile, another
+// workstation entering, changing or paying the same customer's client orders.
+TEST_F(PayupsTest, RacingWorkstationsNeverPayAnOrderTwiceNorLoseOne) {
+  Office& a = office();
+  ScriptedSeam otherSeam;
+  ScriptedParticipantDialogs pd;
+  ScriptedCatalogueDialogs cd;
+  ScriptedOrderDialogs od;
+  ScriptedMoneyDialogs md;
+  ScriptedStockReportDialogs sd;
+  ScriptedReportDialogs rd;
+  Office b(otherSeam, pd, cd, od, md, sd, rd, documents, QString(), dataDir.path());
+  ASSERT_TRUE(b.core.connect());
+  b.core.settings.deductInterest = Decimal::fromUnits(1300, 4);
+  b.core.curPage = page::kPayups;
+  ASSERT_TRUE(b.participants.custSelected(sample::kIvanova));
+  auto covered = [&](int payup) {
+    return scalarText(QStringLiteral("select list(PO_ORDER_ID) from (select PO_ORDER_ID from PAYUP_ORDERS "
+                                     "where PO_PU_ID = %1 order by PO_ORDER_ID)")
+                          .arg(payup));
+  };
+  auto clientOrder = [](int id, const char* surcharge) {
+    return QStringLiteral("insert into ORDERS (ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, "
+                          "ORDER_PC, ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, ORDER_SUM_PRICES, "
+                          "ORDER_TYPE, ORDER_SESSION_ID) values (%1, '0000100', '0000001', current_date, 1, 2, 3, %2, "
+                          "0, 0, 100.00, 3, 0)")
+        .arg(id)
+        .arg(QLatin1String(surcharge));
+  };
+  const QString confirm = QStringLiteral("Выдать сумму из кассы?");
+
+  // an order entered at the other workstation while the cashier confirms, and saved after the
+  // payup: the payup covers the two orders it totalled, the new one waits for the next payup
+  seam.onMessage = [&](const QString& text) {
+    if (text != confirm) return;
+    b.core.editTransaction().start();
+    fb::Statement(b.core.editTransaction(), clientOrder(91, "10.00")).execute();
+  };
+  seam.answers = {mrYes, mrYes, mrYes};
+  const int first = a.money.payupCalc();
+  ASSERT_GT(first, 0) << seam.texts().join(" | ").toStdString();
+  b.core.editTransaction().commit();
+  EXPECT_EQ(covered(first), QStringLiteral("%1,%2").arg(sample::kOrderK115).arg(sample::kOrderPlain));
+  EXPECT_EQ(scalarText(QStringLiteral("select PU_SUM from PAYUPS where PU_ID = %1").arg(first)), "38.02");
+  EXPECT_EQ(orderType(91), 3);
+
+  // both workstations pay the customer at once: the other one's payup, made while the cashier
+  // confirms, takes the new order; the cashier's is refused and pays nothing
+  int second = 0;
+  seam.onMessage = [&](const QString& text) {
+    if (text != confirm) return;
+    otherSeam.answers = {mrYes, mrYes, mrYes};
+    second = b.money.payupCalc();
+  };
+  seam.messages.clear();
+  seam.answers = {mrYes, mrYes, mrYes};
+  EXPECT_EQ(a.money.payupCalc(), 0);
+  EXPECT_EQ(seam.texts().last(), QStringLiteral("Произошла ошибка, выплата не оформлена!") + kStandardTail);
+  ASSERT_GT(second, 0) << otherSeam.texts().join(" | ").toStdString();
+  EXPECT_EQ(covered(second), "91");
+  EXPECT_EQ(orderType(91), 4);
+
+  // an order being changed at the other workstation when the payup locks it: the payup fails
+  // whole; once the change is saved the next payup covers the order at its new sum
+  execSql(db.path(), {clientOrder(92, "5.00")});
+  seam.onMessage = [&](const QString& text) {
+    if (text != confirm) return;
+    b.core.editTransaction().start();
+    fb::Statement(b.core.editTransaction(), "update ORDERS set ORDER_AMOUNT_CP = 7.00 where ORDER_ID = 92").execute();
+  };
+  seam.messages.clear();
+  seam.answers = {mrYes, mrYes, mrYes};
+  EXPECT_EQ(a.money.payupCalc(), 0);
+  EXPECT_EQ(seam.texts().last(), QStringLiteral("Произошла ошибка, выплата не оформлена!") + kStandardTail);
+  EXPECT_EQ(orderType(92), 3);
+  b.core.editTransaction().commit();
+  seam.onMessage = nullptr;
+  seam.answers = {mrYes, mrYes, mrYes};
+  const int third = a.money.payupCalc();
+  ASSERT_GT(third, 0);
+  EXPECT_EQ(covered(third), "92");
+  EXPECT_EQ(scalarText(QStringLiteral("select PU_SUM from PAYUPS where PU_ID = %1").arg(third)), "7.00");
+
+  // every client order of the customer is paid, each by exactly one payup
+  EXPECT_EQ(scalar("select count(*) from ORDERS where ORDER_CUST_ID = '0000100' and ORDER_TYPE = 3"), 0);
+  EXPECT_EQ(scalar("select count(*) from (select PO_ORDER_ID from PAYUP_ORDERS group by PO_ORDER_ID having count(*) > 1)"),
+            0);
+}

@@ -337,7 +337,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, OrderDialogOpeningTest,
 TEST_F(OrderDialogTest, FieldsKeysAndCancel) {
   OrderDialog dlg(1, kEditCaption, stored(), lookups(), seam);
   showActive(dlg);
-  EXPECT_EQ(dlg.size(), QSize(632, 392));
+  // the given size is the smallest; the dialog grows when its labels need more in the font in use
+  EXPECT_GE(dlg.width(), 632);
+  EXPECT_GE(dlg.height(), 392);
   EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->text(), "Сохранить");
   EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Сохранить сделанные изменения (F5)");
   EXPECT_EQ(child<QPushButton>(dlg, "rsbCancel")->toolTip(), "Не сохранять сделанные изменения");

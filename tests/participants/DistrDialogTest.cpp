@@ -361,7 +361,9 @@ TEST_F(DistrDialogTest, FieldsHintsKeysAndLimits) {
   DistrDialog dlg(0, kNewCaption, fresh(), lookups(), seam);
   showActive(dlg);
   EXPECT_EQ(dlg.windowTitle(), kNewCaption);
-  EXPECT_EQ(dlg.size(), QSize(632, 488));
+  // the given size is the smallest; the dialog grows when its labels need more in the font in use
+  EXPECT_GE(dlg.width(), 632);
+  EXPECT_GE(dlg.height(), 488);
   EXPECT_TRUE(edit(dlg, "edtSponsorName")->isReadOnly());
   EXPECT_TRUE(edit(dlg, "edtStoreName")->isReadOnly());
   EXPECT_EQ(labelOf(dlg, "edtID")->toolTip(), "Номер дистрибьютора");

@@ -132,7 +132,10 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
   // the main store is the sender of orders: refused, rolled back, said
   seam.answers = {mrYes};
   EXPECT_FALSE(d.participants.storeDelete());
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kStandardTail);
+  // the message names what still uses the store, in place of advice to restart
+  EXPECT_EQ(seam.messages.back().text,
+            "Произошла ошибка, склад не был удален!\rСклад ещё используется: заказы, отпущенные со склада (3), "
+            "движения финансов (2), бонусы (1), покупатели с доверенностью на него (1).");
   EXPECT_EQ(scalar("select count(*) from STORES where STORE_ID = '0000001'"), 1);
   EXPECT_EQ(d.participants.currentStoreId(), sample::kMainStore);
 
@@ -141,6 +144,19 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
                       "insert into STORES (STORE_ID, STORE_NAME, STORE_RESP_ID, STORE_SUPLLY_PC, STORE_SALE_PC) "
                       "values ('0000007', 'Пустой', '0000007', 1, 2)"});
   d.participants.storeRefresh("0000007");
+  {
+    // a failure that is no use of the store (another workstation is changing it) keeps the
+    // standard advice
+    fb::Attachment other;
+    other.attach({db.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
+    fb::Transaction tr(other);
+    tr.start();
+    fb::Statement(tr, QStringLiteral("update CUSTOMERS set CUST_TYPE = 3 where CUST_ID = '0000007'")).execute();
+    seam.answers = {mrYes};
+    EXPECT_FALSE(d.participants.storeDelete());
+    EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kStandardTail);
+    tr.rollback();
+  }
   seam.answers = {mrYes};
   EXPECT_TRUE(d.participants.storeDelete());
   EXPECT_EQ(scalar("select count(*) from CUSTOMERS where CUST_ID = '0000007'"), 0);
@@ -184,7 +200,9 @@ TEST_F(ParticipantsTest, NewDistributorKeepsEmptyDatesEmpty) {
   d.participants.distrSelected(sample::kIvanova);
   seam.answers = {mrYes};
   EXPECT_FALSE(d.participants.distrDelete());
-  EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, дистрибьютор не был удален!" + kStandardTail);
+  EXPECT_EQ(seam.messages.back().text,
+            "Произошла ошибка, дистрибьютор не был удален!\rДистрибьютор ещё используется: заказы покупателя (3), "
+            "выплаты (1), бонусы (1), покупатели, у которых он спонсор (2), склады, за которые он отвечает (3).");
   EXPECT_EQ(seam.messages.front().text, "Удалить дистрибьютора \"(0000100) Иванова Мария Петровна\"?");
 }
 

@@ -79,8 +79,9 @@ TEST_F(StoreDialogTest, SaveChecksRunInOrderAndFocusTheField) {
           {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("5"); }},
           {"Номер \"0000005\" занят! Введите другой номер.", kMsgInfo, "edtID",
            [&] { edit(dlg, "edtID")->setText("6"); }},
-          // Any answer but Yes counts as No; the empty responsible number was padded.
-          {"Дистрибьютор с номером \"0000000\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtRespID",
+          // Any answer but Yes counts as No; the empty responsible number stays empty on screen
+          // (it is saved padded)
+          {"Дистрибьютор с номером \"\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtRespID",
            [&] { edit(dlg, "edtRespID")->setText("12"); }},
           {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
            [&] { edit(dlg, "edtStoreID")->setText("1"); }},
@@ -109,7 +110,7 @@ TEST_F(StoreDialogTest, AnsweringYesSavesThePaddedResponsibleAndAnAbsentStore) {
   seam.answers = {mrYes, mrYes};
   dlg.save();
   ASSERT_EQ(seam.messages.size(), 2u);
-  EXPECT_EQ(seam.messages[0].text, "Дистрибьютор с номером \"0000000\" отсутствует.\rВнести не смотря на это?");
+  EXPECT_EQ(seam.messages[0].text, "Дистрибьютор с номером \"\" отсутствует.\rВнести не смотря на это?");
   EXPECT_EQ(seam.messages[1].text, "Склад с номером \"0000077\" отсутствует.\rВнести не смотря на это?");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.values().respId, "0000000");
@@ -306,8 +307,22 @@ TEST_F(StoreDialogTest, LeavingTheNumberFieldsPadsThemAndShowsNames) {
   QLineEdit* respName = edit(dlg, "edtRespName");
   QLineEdit* store = edit(dlg, "edtStoreID");
 
+  // The store's own number is padded on leaving; an empty one stays empty.
+  QLineEdit* id = edit(dlg, "edtID");
+  id->setFocus();
+  id->setText("7");
+  edit(dlg, "edtName")->setFocus();
+  EXPECT_EQ(id->text(), "0000007");
+  id->setFocus();
+  id->clear();
+  edit(dlg, "edtName")->setFocus();
+  EXPECT_EQ(id->text(), "");
+
   // A distributor's name replaces the responsible name; a number that is no distributor's
-  // leaves what was typed there.
+  // leaves what was typed there; an empty one is no marker on screen.
+  resp->setFocus();
+  edit(dlg, "edtName")->setFocus();
+  EXPECT_EQ(resp->text(), "");
   resp->setFocus();
   resp->setText("12");
   respName->setFocus();
@@ -336,7 +351,9 @@ TEST_F(StoreDialogTest, FieldsKeysAndLimits) {
   StoreDialog dlg(0, kNewCaption, fresh(), lookups(), seam);
   showActive(dlg);
   EXPECT_EQ(dlg.windowTitle(), kNewCaption);
-  EXPECT_EQ(dlg.size(), QSize(632, 488));
+  // the given size is the smallest; the dialog grows when its labels need more in the font in use
+  EXPECT_GE(dlg.width(), 632);
+  EXPECT_GE(dlg.height(), 488);
   EXPECT_FALSE(edit(dlg, "edtID")->isReadOnly());
   EXPECT_FALSE(edit(dlg, "edtStoreID")->isReadOnly());
   EXPECT_TRUE(edit(dlg, "edtStoreName")->isReadOnly());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/DistrInfoReport.h"
+#include "TreeLinesBlocker.h"
 #include "support/OfficeFixture.h"
 #include "support/PdfProbe.h"
 #include "support/SampleData.h"
@@ -163,21 +164,16 @@ TEST_F(DistrInfoTest, PrintAndExportKeepTheFilteredLines) {
 
 TEST_F(DistrInfoTest, FailedBuildShowsNothingAndCanBeRetried) {
   Office& d = office();
-  // another workstation with the same operator code holds its lines: clearing them fails at once
-  execSql(db.path(), {"insert into REP_TREE (REP_TREE_OC, REP_TREE_GLOBAL_ID, REP_TREE_ID) values ('TST01', 0, 'X')"});
-  fb::Attachment other;
-  other.attach({db.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
-  fb::Transaction tr(other);
-  tr.start();
-  fb::Statement(tr, QStringLiteral("update REP_TREE set REP_TREE_LEVEL = 1 where REP_TREE_OC = 'TST01'")).execute();
+  // the server refuses the work lines
+  test::TreeLinesBlocker blocker(db.path());
   withReport(d, sample::kIvanova, [&](DistrInfoReport& r) {
     EXPECT_THROW(r.buildTree(), std::exception);
     EXPECT_FALSE(r.treeBuilt());
     EXPECT_TRUE(r.isEmpty());
     EXPECT_FALSE(r.printTree());
     EXPECT_FALSE(d.core.editTransaction().isActive());
-    tr.rollback();
-    EXPECT_EQ(r.buildTree(), 5);  // once the other lets go
+    blocker.release();
+    EXPECT_EQ(r.buildTree(), 5);  // once the server takes them again
   });
   EXPECT_TRUE(documents.pdfs.empty());
 }

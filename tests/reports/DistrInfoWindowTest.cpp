@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "reports/DistrInfoWindow.h"
+#include "TreeLinesBlocker.h"
 #include "support/OfficeFixture.h"
 #include "support/SampleData.h"
 #include "support/WidgetTestUtil.h"
@@ -75,12 +76,7 @@ TEST_F(DistrInfoWindowTest, CalculatesOnRequestAndBuildsTheTreeOnce) {
 
 TEST_F(DistrInfoWindowTest, FailedBuildIsShownAndSelectStaysAvailable) {
   DistrInfoReport& r = report();
-  execSql(db.path(), {"insert into REP_TREE (REP_TREE_OC, REP_TREE_GLOBAL_ID, REP_TREE_ID) values ('TST01', 0, 'X')"});
-  fb::Attachment other;
-  other.attach({db.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
-  fb::Transaction tr(other);
-  tr.start();
-  fb::Statement(tr, QStringLiteral("update REP_TREE set REP_TREE_LEVEL = 1 where REP_TREE_OC = 'TST01'")).execute();
+  test::TreeLinesBlocker blocker(db.path());
   DistrInfoWindow w(r);
   w.show();
   w.selectButton()->click();
@@ -89,7 +85,6 @@ TEST_F(DistrInfoWindowTest, FailedBuildIsShownAndSelectStaysAvailable) {
   EXPECT_TRUE(w.selectButton()->isEnabled());
   EXPECT_FALSE(w.printButton()->isEnabled());
   EXPECT_FALSE(w.exportButton()->isEnabled());
-  tr.rollback();
 }
 
 }  // namespace

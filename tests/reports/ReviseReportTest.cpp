@@ -1,16 +1,22 @@
 // The reconciliation on a small office with orders, expenses and payments between two stores
 // across two periods and two currencies: each balance against figures worked out by hand, the
-// period and date filters, the several-stores mode with the stock value, two operators at once,
-// the refusal and failure messages, print and export, and the window.
+// period and date filters, each order's corrected sum, the several-stores mode with the stock value
+// (also in its window), two operators at once, the refusal and failure messages, print and export,
+// and the window.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "reports/ReviseWindow.h"
 #include "support/OfficeFixture.h"
 #include "support/PdfProbe.h"
 #include "support/SampleData.h"
+#include "support/WidgetTestUtil.h"
 #include "support/WorkbookReader.h"
 #include "util/PeriodCodes.h"
 
@@ -279,14 +285,16 @@ TEST_F(ReviseReportTest, APaymentRecordedTodayShowsInTheReconciliationWindow) {
 
 TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
   Office& d = office();
+  // the lines of one store never outlive their transaction; those of several stores are cleared
+  // for this operator only
   execSql(db.path(), {"insert into REP_REVISE (REP_REVISE_OC, REP_REVISE_DOC_ID) values ('TST01', 1)",
                       "insert into REP_ALL_REVISE (REP_AR_OC, REP_AR_STORE_ID) values ('TST01', '0000002')",
-                      "insert into REP_REVISE (REP_REVISE_OC, REP_REVISE_DOC_ID) values ('OTHER', 1)"});
+                      "insert into REP_ALL_REVISE (REP_AR_OC, REP_AR_STORE_ID) values ('OTHER', '0000002')"});
+  EXPECT_EQ(scalar("select count(*) from REP_REVISE"), 0);
   ASSERT_TRUE(d.money.storeRevise(sample::kLeninStore));
   ASSERT_EQ(moneyDialogs.revisesShown.size(), 1u);
   EXPECT_EQ(moneyDialogs.revisesShown[0], lenin(d));
-  EXPECT_EQ(scalar("select count(*) from REP_REVISE"), 1);  // another operator's line stays
-  EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 1);
+  EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 2);
 
   d.money.allStoresRevise();
   ReviseInputs all;
@@ -295,7 +303,97 @@ TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
   all.period = d.core.curPeriod;
   all.pc = 2;  // the main store's sale category
   EXPECT_EQ(moneyDialogs.revisesShown.at(1), all);
-  EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 0);
+  EXPECT_EQ(scalarText("select list(REP_AR_OC) from REP_ALL_REVISE"), "OTHER");  // another operator's line stays
   EXPECT_FALSE(d.money.storeRevise(QStringLiteral("0000555")));
   EXPECT_EQ(moneyDialogs.revisesShown.size(), 2u);
+}
+
+TEST_F(ReviseReportTest, TheSeveralStoresWindowListsTheStoresOfTheChosenTypes) {
+  Office& d = office();
+  ReviseInputs in;
+  in.allStores = true;
+  in.granteeId = sample::kMainStore;
+  in.period = d.core.curPeriod;
+  in.pc = 2;
+  ReviseReport r(d.core, d.catalogue, d.participants, documents, in);
+  ReviseWindow w(r, d.participants, d.catalogue);
+  w.show();
+  EXPECT_EQ(w.windowTitle(), "Сверка с несколькими складами");
+  EXPECT_EQ(w.selectionPanel()->height(), 276);
+  auto* pc = child<QComboBox>(w, "cbxPC");
+  auto* storeType = child<QComboBox>(w, "cbxStoreType");
+  auto* productType = child<QComboBox>(w, "cbxProductType");
+  EXPECT_EQ(pc->currentText(), "Продажная");  // the grantee's sale category
+  EXPECT_EQ(storeType->count(), 9);
+  EXPECT_EQ(storeType->currentText(), "Склады и буферные склады");
+  EXPECT_EQ(productType->currentText(), "Только сетевая продукция");
+  EXPECT_EQ(w.gridModel()->rowCount(), 0);  // nothing is worked out before "Выбрать"
+
+  auto row = [&](int r) {
+    QStringList cells;
+    for (int c = 0; c < w.gridModel()->columnCount(); ++c) cells << w.gridModel()->index(r, c).data().toString();
+    return cells;
+  };
+  w.selectButton()->click();
+  ASSERT_EQ(w.gridModel()->rowCount(), 1);  // the grantee is no store of its own reconciliation
+  EXPECT_EQ(w.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), " Текущее сальдо ");
+  EXPECT_EQ(row(0), (QStringList{"0000002", "Склад на Ленина", shown(33625), shown(33625), shown(29997)}));
+  EXPECT_TRUE(w.balanceLabel()->text().isEmpty());
+
+  // this month only, every store and every product: the current balance follows the filter,
+  // the one over all periods does not
+  child<QCheckBox>(w, "chbAllPeriods")->setChecked(false);
+  child<QGroupBox>(w, "rgPeriod")->findChildren<QRadioButton*>().at(2)->setChecked(true);
+  storeType->setCurrentIndex(8);
+  productType->setCurrentIndex(2);
+  w.selectButton()->click();
+  ASSERT_EQ(w.gridModel()->rowCount(), 2);
+  EXPECT_EQ(row(0), (QStringList{"0000002", "Склад на Ленина", shown(165125), shown(33625), shown(31997)}));
+  EXPECT_EQ(row(1).at(0), "0000009");
+  EXPECT_EQ(row(1).at(2), shown(0));
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+
+  ASSERT_TRUE(w.printButton()->isEnabled());
+  w.printButton()->click();
+  ASSERT_EQ(documents.reportForms, std::vector<QString>{"all-revise"});
+  const QString text = pdfPages(documents.pdfs.at(0)).join(' ');
+  for (const QString& s : {QStringLiteral("Склад на Ленина"), shown(165125), QStringLiteral("Поставщик продукции")})
+    EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(ReviseReportTest, EachOrderLineCarriesTheOrdersCorrectedSum) {
+  Office& d = office();
+  // a coefficient below 1 counts as 1, rounded to kopecks; above 1 rounded to roubles; a discount
+  // and a surcharge on the sum; a correction type outside the list keeps the sum as it is
+  const int p = d.core.curPeriod;
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  execSql(db.path(), {order(80, "0000002", "0000001", p, today, 0, 1, "0.00", 2),
+                      order(81, "0000001", "0000002", p, today, 1, 1, "0.00", 2),
+                      order(82, "0000002", "0000001", p, today, 0, 2, "80.10", 2),
+                      order(83, "0000002", "0000001", p, today, 0, 7, "80.10", 2),
+                      "update ORDERS set ORDER_AMOUNT_CP = 0.50 where ORDER_ID = 80",
+                      "update ORDERS set ORDER_AMOUNT_CP = 2.35 where ORDER_ID = 81",
+                      "insert into ITEMS (ITEM_ORDER_ID, ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE) values (80, 1001, 3, 0, 99.99)",
+                      "insert into ITEMS (ITEM_ORDER_ID, ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE) values (81, 1001, 2, 0, 10.15)",
+                      "insert into ITEMS (ITEM_ORDER_ID, ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE) values (81, 1002, 1, 0, 0.21)"});
+  auto r = report(d, lenin(d));
+  r->select();
+  const struct {
+    int order;
+    qint64 line;  // as the reconciliation of the store on Lenin street shows it
+  } cases[] = {
+      {80, 29997},   // 3 x 99.99
+      {81, 4800},    // sold back: 2 x round(23.8525) + round(0.4935) = 48.00
+      {82, 7510},    // 80.10 - 5.00
+      {83, 8010},
+  };
+  for (const auto& c : cases) {
+    const int row = docIds(*r).indexOf(QString::number(c.order));
+    ASSERT_GE(row, 0) << c.order;
+    EXPECT_EQ(r->query().value(row, "REP_REVISE_ORDER_SUM").toDecimal(2), money(c.line)) << c.order;
+    // the same sum as the orders list shows (the sale back is a return: its two signs cancel)
+    EXPECT_EQ(scalar(QStringLiteral("select cast(FN_CALC_ORDER_SUM_CP(%1) * 100 as bigint) from RDB$DATABASE").arg(c.order)),
+              c.line)
+        << c.order;
+  }
 }

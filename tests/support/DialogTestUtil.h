@@ -73,7 +73,9 @@ struct SaveStep {
 };
 
 // Presses Save once a step: each time exactly the step's message comes under `caption`, the
-// focus goes to the step's control and the dialog stays open. Then Save once more passes
+// focus goes to the step's control (a text field with its text selected, so that typing replaces
+// it, and never showing the marker of no store for an empty entry) and the dialog stays open.
+// Then Save once more passes
 // without a message. Wrap the call in ASSERT_NO_FATAL_FAILURE.
 template <class Dialog>
 void expectSaveSteps(Dialog& dlg, ScriptedSeam& seam, const QString& caption, const std::vector<SaveStep>& steps) {
@@ -84,6 +86,10 @@ void expectSaveSteps(Dialog& dlg, ScriptedSeam& seam, const QString& caption, co
     EXPECT_EQ(seam.messages[0].caption, caption);
     EXPECT_EQ(seam.messages[0].buttons, s.buttons);
     EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(dlg, s.focus)) << s.focus;
+    if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+      EXPECT_EQ(line->selectedText(), line->text()) << s.focus;
+      EXPECT_NE(line->text(), QStringLiteral("0000000")) << s.focus;
+    }
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     s.fix();
   }

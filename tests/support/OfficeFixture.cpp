@@ -49,6 +49,7 @@ Office& OfficeFixture::makeOffice() {
   office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, bonusDialogs,
                                     stockReportDialogs, reportDialogs, documents,
                                     QCoreApplication::applicationDirPath(), dataDir.path());
+  participantDialogs.editTransactionActive = [this] { return office && office->core.editTransaction().isActive(); };
   return *office;
 }
 

@@ -124,6 +124,22 @@ QString ScriptedParticipantDialogs::chooseNumberList(const QString& title, const
   return file;
 }
 
+QString ScriptedParticipantDialogs::selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                                               const QString& number) {
+  storeSelectionsShown.push_back({caption, stores, number, editTransactionActive && editTransactionActive()});
+  if (storeSelections.empty()) return QString();
+  auto next = storeSelections.front();
+  storeSelections.pop_front();
+  return next(storeSelectionsShown.back()).value_or(QString());
+}
+
+bool ScriptedParticipantDialogs::richFind(RichFind& finder) {
+  if (richFinds.empty()) return false;
+  auto next = richFinds.front();
+  richFinds.pop_front();
+  return next(finder);
+}
+
 void ScriptedReportDialogs::showDistrInfo(DistrInfoReport& report) {
   opened.push_back(QStringLiteral("DistrInfo"));
   if (distrInfoScripts.empty()) return;
@@ -188,14 +204,6 @@ bool ScriptedBonusDialogs::selectCorrection(BonusCorrection& correction) {
   if (!next) return false;
   correction = *next;
   return true;
-}
-
-QString ScriptedBonusDialogs::selectStore(const QString& storeId) {
-  storePresets.push_back(storeId);
-  if (storeChoices.empty()) return QString();
-  const QString next = storeChoices.front();
-  storeChoices.pop_front();
-  return next;
 }
 
 QString ScriptedBonusDialogs::chooseBonusWorkbook() {

@@ -83,11 +83,29 @@ class ScriptedParticipantDialogs : public ParticipantDialogs {
   std::vector<CustIdValues> custIdsShown;
   std::deque<QString> numberListFiles;  // the files chosen, in order; empty (or none left) = cancelled
   std::vector<QStringList> numberListDialogs;  // title, filter and proposed name of each opening
+  // The store selection dialog: each script entry picks among the stores it is shown, given the
+  // number chosen at first (empty: none), and returns the number chosen (nullopt = Cancel); with
+  // the script empty the user cancels. Every opening is recorded.
+  struct StoreSelection {
+    QString caption;
+    QVector<QPair<QString, QString>> stores;
+    QString number;
+    bool transactionActive = false;  // whether the editing transaction was active meanwhile
+  };
+  std::deque<std::function<std::optional<QString>(const StoreSelection&)>> storeSelections;
+  std::vector<StoreSelection> storeSelectionsShown;
+  std::function<bool()> editTransactionActive;  // set by the fixture, to record the state above
+  // The extended search: each script entry plays the user on the search it is given and returns
+  // whether "Выбрать" closed the window; with the script empty the window is closed at once.
+  std::deque<std::function<bool(RichFind&)>> richFinds;
 
   bool editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) override;
   bool editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) override;
   bool editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) override;
   QString chooseNumberList(const QString& title, const QString& filter, const QString& fileName) override;
+  QString selectStore(const QString& caption, const QVector<QPair<QString, QString>>& stores,
+                      const QString& number) override;
+  bool richFind(RichFind& finder) override;
 };
 
 class ScriptedCatalogueDialogs : public CatalogueDialogs {
@@ -138,7 +156,7 @@ class ScriptedMoneyDialogs : public MoneyDialogs {
 };
 
 // The bonus dialogs: scripted edits and corrections (nullopt = Cancel; with the script empty the
-// user cancels), store choices (empty = Cancel; none left: Cancel) and workbook choices.
+// user cancels) and workbook choices.
 class ScriptedBonusDialogs : public BonusDialogs {
  public:
   std::deque<std::optional<std::function<void(BonusValues&)>>> bonusDialogs;
@@ -146,14 +164,11 @@ class ScriptedBonusDialogs : public BonusDialogs {
   std::vector<BonusLookups> bonusLookupsShown;
   std::deque<std::optional<BonusCorrection>> corrections;
   std::vector<BonusCorrection> correctionsShown;
-  std::deque<QString> storeChoices;
-  std::vector<QString> storePresets;  // the store each choice opened with
   std::deque<QString> workbooks;
   int workbookDialogs = 0;
 
   bool editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) override;
   bool selectCorrection(BonusCorrection& correction) override;
-  QString selectStore(const QString& storeId) override;
   QString chooseBonusWorkbook() override;
 };
 

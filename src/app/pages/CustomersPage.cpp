@@ -147,8 +147,8 @@ QWidget* CustomersPage::buildStoreSection() {
   cedStoreID_ = search.number;
   bar->addWidget(cedStoreID_);
   bar->addWidget(search.find);
-  bar->addWidget(
-      makeDisabledToolButton(panel, "crsbStoreRichFind", QStringLiteral("Расширенный поиск склада"), Glyph::RichFind));
+  bar->addWidget(makeOperationButton(panel, "crsbStoreRichFind", QStringLiteral("Расширенный поиск склада"),
+                                     Glyph::RichFind, [this] { office_.participants.storeRichFind(); }));
   addToolbarGap(bar);
 
   QToolButton* showAll = makeToolButton(panel, "crsbStoreShowAll",
@@ -252,8 +252,9 @@ QWidget* CustomersPage::buildDistrSection() {
   cedDistrID_ = search.number;
   bar->addWidget(cedDistrID_);
   bar->addWidget(search.find);
-  bar->addWidget(makeDisabledToolButton(panel, "crsbDistrRichFind", QStringLiteral("Расширенный поиск дистрибьютора"),
-                                        Glyph::RichFind));
+  bar->addWidget(makeOperationButton(panel, "crsbDistrRichFind", QStringLiteral("Расширенный поиск дистрибьютора"),
+                                     Glyph::RichFind,
+                                     thenDistrNavigation([this] { office_.participants.distrRichFind(); })));
   addToolbarGap(bar);
   bar->addWidget(
       makeOperationButton(panel, "crsbDistrGoToSponsor", QStringLiteral("Перейти к спонсору текущего дистрибьютора"),

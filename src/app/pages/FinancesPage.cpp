@@ -75,8 +75,8 @@ QWidget* FinancesPage::buildStoreSection() {
   fedStoreID_ = search.number;
   bar->addWidget(fedStoreID_);
   bar->addWidget(search.find);
-  bar->addWidget(makeDisabledToolButton(panel, "frsbStoreRichFind", QStringLiteral("Расширенный поиск покупателя"),
-                                        Glyph::RichFind));
+  bar->addWidget(makeOperationButton(panel, "frsbStoreRichFind", QStringLiteral("Расширенный поиск покупателя"),
+                                     Glyph::RichFind, [this] { office_.participants.storeRichFind(); }));
   section.box->addLayout(bar);
 
   services_.registerStoreNav(nav);

@@ -213,8 +213,9 @@ CustomerRow buildCustomerRow(PageServices& services, QWidget* page, char prefix,
                       prefixed(prefix, "rsbCustFind").constData(), QStringLiteral("Найти покупателя по номеру"));
   r.number = search.number;
   r.find = search.find;
-  r.richFind = makeDisabledToolButton(page, prefixed(prefix, "rsbCustRichFind").constData(),
-                                      QStringLiteral("Расширенный поиск покупателя"), Glyph::RichFind);
+  r.richFind = makeOperationButton(page, prefixed(prefix, "rsbCustRichFind").constData(),
+                                   QStringLiteral("Расширенный поиск покупателя"), Glyph::RichFind,
+                                   [o = &office] { o->participants.custRichFind(); });
 
   QHBoxLayout* row = makeToolbarRow(RowPacking::Page, {r.id});
   row->addWidget(r.name, 1);

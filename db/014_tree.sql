@@ -1,0 +1,110 @@
+/*
+  014_tree.sql: the downline report's work lines (REP_TREE) live only as long
+  as the transaction that builds and shows them. A temporary table keeps each
+  connection's lines to itself, costs no shared page writes to fill, and its
+  lines go with the rollback that closes the report; the operator code stays
+  in every line as before.
+*/
+
+SET SQL DIALECT 3;
+SET NAMES UTF8;
+
+SET TERM ^ ;
+
+/* the procedures let go of the table while it is rebuilt */
+CREATE OR ALTER PROCEDURE SP_CLEAR_REP_TREE (IP_OC VARCHAR(6))
+AS
+BEGIN
+END^
+
+CREATE OR ALTER PROCEDURE SP_INSERT_REP_TREE (
+  IP_REP_TREE_OC          VARCHAR(6),
+  IP_REP_TREE_GLOBAL_ID   INTEGER,
+  IP_REP_TREE_LEVEL       INTEGER,
+  IP_REP_TREE_ID          VARCHAR(10),
+  IP_REP_TREE_SUM_SCORES  NUMERIC(18,2),
+  IP_REP_TREE_SUM_PRICES  NUMERIC(18,2),
+  IP_PERIOD               INTEGER)
+AS
+BEGIN
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+DROP TABLE REP_TREE;
+
+COMMIT;
+
+CREATE GLOBAL TEMPORARY TABLE REP_TREE (
+  REP_TREE_OC          VARCHAR(6),
+  REP_TREE_GLOBAL_ID   INTEGER,
+  REP_TREE_LEVEL       INTEGER,
+  REP_TREE_ID          VARCHAR(10),
+  REP_TREE_IS          VARCHAR(10),
+  REP_TREE_NAME        VARCHAR(150),
+  REP_TREE_TELEPHONES  VARCHAR(100),
+  REP_TREE_EMAILS      VARCHAR(100),
+  REP_TREE_TYPE        INTEGER,
+  REP_TREE_STORE_ID    VARCHAR(10),
+  REP_TREE_SUM_SCORES  NUMERIC(18,2),
+  REP_TREE_SUM_PRICES  NUMERIC(18,2)
+) ON COMMIT DELETE ROWS;
+
+CREATE INDEX IDX_REP_TREE_OC ON REP_TREE (REP_TREE_OC, REP_TREE_GLOBAL_ID);
+
+COMMIT;
+
+SET TERM ^ ;
+
+/* Removes the downline lines of an operator. */
+CREATE OR ALTER PROCEDURE SP_CLEAR_REP_TREE (IP_OC VARCHAR(6))
+AS
+BEGIN
+  DELETE FROM REP_TREE T WHERE T.REP_TREE_OC = :IP_OC;
+END^
+
+/*
+  One line of an operator's downline: its position, level and number as the
+  caller gives them; the server completes the sponsor, name, telephones,
+  e-mails, type and store of the customer, and adds its personal volume in
+  IP_PERIOD to the sums passed. A number that names no customer gives no line.
+*/
+CREATE OR ALTER PROCEDURE SP_INSERT_REP_TREE (
+  IP_REP_TREE_OC          VARCHAR(6),
+  IP_REP_TREE_GLOBAL_ID   INTEGER,
+  IP_REP_TREE_LEVEL       INTEGER,
+  IP_REP_TREE_ID          VARCHAR(10),
+  IP_REP_TREE_SUM_SCORES  NUMERIC(18,2),
+  IP_REP_TREE_SUM_PRICES  NUMERIC(18,2),
+  IP_PERIOD               INTEGER)
+AS
+BEGIN
+  INSERT INTO REP_TREE (REP_TREE_OC, REP_TREE_GLOBAL_ID, REP_TREE_LEVEL, REP_TREE_ID, REP_TREE_IS, REP_TREE_NAME,
+                        REP_TREE_TELEPHONES, REP_TREE_EMAILS, REP_TREE_TYPE, REP_TREE_STORE_ID,
+                        REP_TREE_SUM_SCORES, REP_TREE_SUM_PRICES)
+  SELECT :IP_REP_TREE_OC, :IP_REP_TREE_GLOBAL_ID, :IP_REP_TREE_LEVEL, C.CUST_ID, C.CUST_IS,
+         COALESCE(S.STORE_NAME, D.DISTR_NAME),
+         COALESCE(S.STORE_TELEPHONES, D.DISTR_TELEPHONES),
+         COALESCE(S.STORE_EMAILS, D.DISTR_EMAILS),
+         C.CUST_TYPE, C.CUST_STORE_ID,
+         COALESCE(:IP_REP_TREE_SUM_SCORES, 0) + COALESCE(V.SUM_SCORES, 0),
+         COALESCE(:IP_REP_TREE_SUM_PRICES, 0) + COALESCE(V.SUM_PRICES, 0)
+    FROM CUSTOMERS C
+    LEFT JOIN STORES S ON S.STORE_ID = C.CUST_ID
+    LEFT JOIN DISTRIBUTORS D ON D.DISTR_ID = C.CUST_ID
+    LEFT JOIN (SELECT SUM(O.ORDER_SUM_SCORES) AS SUM_SCORES, SUM(O.ORDER_SUM_PRICES) AS SUM_PRICES
+                 FROM ORDERS O
+                WHERE O.ORDER_CUST_ID = :IP_REP_TREE_ID AND O.ORDER_PERIOD = :IP_PERIOD) V ON 1 = 1
+   WHERE C.CUST_ID = :IP_REP_TREE_ID;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+INSERT INTO DB_VERSION (VER_NUMBER, VER_NAME, VER_APPLIED)
+  VALUES (14, '014_tree', CURRENT_TIMESTAMP);
+
+COMMIT;

@@ -1,0 +1,43 @@
+#pragma once
+// Calls one stored procedure for many rows with a batch of rows per round trip: the rows of a
+// batch travel as the inputs of one EXECUTE BLOCK that runs the procedure once per row, in order,
+// on the caller's transaction. For work tables and imports, where one call per row would spend
+// most of its time on the network.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+#include "data/fb/Fb.h"
+
+namespace tvx::fb {
+
+class ProcedureBatch {
+ public:
+  // inputs: the procedure's inputs in its own order, each with its SQL type, e.g.
+  // {"INTEGER", "VARCHAR(10)", "NUMERIC(18,2)"}. rowsPerBatch keeps a statement well under the
+  // server's limits on text and message size.
+  ProcedureBatch(Transaction& tr, QString procedure, QStringList inputTypes, int rowsPerBatch = 100);
+  ~ProcedureBatch();
+  ProcedureBatch(const ProcedureBatch&) = delete;
+  ProcedureBatch& operator=(const ProcedureBatch&) = delete;
+
+  // Queues one call; runs the batch when it is full. Throws fb::Error from the server.
+  void add(QVector<Value> inputs);
+  // Runs what is queued. Call it before reading what the calls wrote.
+  void flush();
+  int pending() const { return int(rows_.size()); }
+
+ private:
+  QString blockSql(int rows) const;
+  void run(int rows);
+
+  Transaction& tr_;
+  QString procedure_;
+  QStringList types_;
+  int rowsPerBatch_;
+  QVector<QVector<Value>> rows_;
+  std::unique_ptr<Statement> full_;  // prepared once for full batches
+};
+
+}  // namespace tvx::fb
