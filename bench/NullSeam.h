@@ -10,6 +10,7 @@ class NullSeam : public Seam,
                  public CatalogueDialogs,
                  public OrderDialogs,
                  public MoneyDialogs,
+                 public BonusDialogs,
                  public StockReportDialogs,
                  public ReportDialogs,
                  public printing::DocumentSink {
@@ -38,6 +39,9 @@ class NullSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
+  bool editBonus(const QString&, BonusValues&, const BonusLookups&) override { return false; }
+  bool selectCorrection(BonusCorrection&) override { return true; }  // the preset
+  QString chooseBonusWorkbook() override { return QString(); }
   void showLog(const QStringList&) override {}
   void showAbout() override {}
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}

@@ -58,7 +58,7 @@ BenchDb& benchDb() {
 
 void BM_CustGetName(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -73,7 +73,7 @@ BENCHMARK(BM_CustGetName);
 
 void BM_OpenAndWalkCustomerList(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -90,7 +90,7 @@ BENCHMARK(BM_OpenAndWalkCustomerList)->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastCustomer(benchmark::State& state) {
   QuietSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, benchDb().dir.path(), benchDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

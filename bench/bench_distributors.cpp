@@ -140,7 +140,7 @@ void BM_DownlineBesideIsql(benchmark::State& state) {
   for (auto _ : state) {
     {
       NoWindows seam;
-      Office office(seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
+      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
       if (!office.core.connect()) {
         state.SkipWithError("cannot connect");
         return;
@@ -177,7 +177,7 @@ void BM_OrdersYearBesideIsql(benchmark::State& state) {
   for (auto _ : state) {
     {
       NoWindows seam;
-      Office office(seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
+      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
       if (!office.core.connect()) {
         state.SkipWithError("cannot connect");
         return;

@@ -122,7 +122,7 @@ void BM_MonthFilesBesideIsql(benchmark::State& state) {
   for (auto _ : state) {
     {
       bench::NullSeam seam;
-      Office office(seam, seam, seam, seam, seam, seam, seam, seam, monthDb().dir.path(), monthDb().dir.path());
+      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, monthDb().dir.path(), monthDb().dir.path());
       if (!office.core.connect()) {
         state.SkipWithError("cannot connect");
         return;
@@ -196,7 +196,7 @@ void BM_TransferImport(benchmark::State& state) {
   int orders = 0;
   for (auto _ : state) {
     bench::NullSeam seam;
-    Office office(seam, seam, seam, seam, seam, seam, seam, seam, monthDb().dir.path(), monthDb().dir.path());
+    Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, monthDb().dir.path(), monthDb().dir.path());
     if (!office.core.connect()) {
       state.SkipWithError("cannot connect");
       return;

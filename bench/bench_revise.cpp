@@ -136,7 +136,7 @@ ReviseInputs oneStore() {
 
 void BM_ReviseOneStoreOverAYear(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;
@@ -184,7 +184,7 @@ BENCHMARK(BM_ReviseOneStoreOverAYear)->UseManualTime()->Unit(benchmark::kMillise
 // Every store and buffer store against the grantee: the time per store is reported.
 void BM_ReviseAllStores(benchmark::State& state) {
   SilentSeam seam;
-  Office office(seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, reviseDb().dir.path(), reviseDb().dir.path());
   if (!office.core.connect()) {
     state.SkipWithError("cannot connect");
     return;

@@ -26,12 +26,15 @@ class BatchSeam : public Seam,
                   public CatalogueDialogs,
                   public OrderDialogs,
                   public MoneyDialogs,
+                  public BonusDialogs,
                   public StockReportDialogs,
                   public ReportDialogs {
  public:
   QStringList messages;
   QStringList logLines;  // what the operations put in the log window
   int questionAnswer = mrNo;
+  // The distribution's correction: --correction, else the dialog's preset.
+  BonusCorrection correction;
 
   int showMessage(const QString&, const QString& text, int buttons) override {
     QString t = text;
@@ -51,6 +54,8 @@ class BatchSeam : public Seam,
   bool editDistr(int, const QString&, DistrValues&, const ParticipantLookups&) override { return false; }
   bool editCustIdIs(const QString&, CustIdValues&, const NumberLookups&) override { return false; }
   QString chooseNumberList(const QString&, const QString&, const QString&) override { return QString(); }
+  // nobody to choose a store: a bonus that needs the choice keeps the marker of no store and is
+  // listed as undecided
   QString selectStore(const QString&, const QVector<QPair<QString, QString>>&, const QString&) override {
     return QString();
   }
@@ -64,6 +69,12 @@ class BatchSeam : public Seam,
   bool editItems(const QString&, const ItemsContext&, QVector<ItemLine>&) override { return false; }
   bool editFin(int, const QString&, FinValues&, const FinLookups&) override { return false; }
   void showRevise(const ReviseInputs&) override {}
+  bool editBonus(const QString&, BonusValues&, const BonusLookups&) override { return false; }
+  bool selectCorrection(BonusCorrection& c) override {
+    c = correction;
+    return true;
+  }
+  QString chooseBonusWorkbook() override { return QString(); }
   void showPriceList(PriceLists&, const PriceListChoice&, const QVector<QPair<int, QString>>&) override {}
   bool importGoods(GoodsImportValues&, const GoodsImportChoices&, const GoodsImportRun&) override { return false; }
   void showReserves(ReservesReport&) override {}
@@ -321,6 +332,18 @@ const QVector<BatchDocument>& batchDocuments() {
          return o.distributorReports.writeOrders(true, o.core.curPeriod, in.store.isEmpty() ? QString() : o.core.normalizeID(in.store),
                                                  in.customer.isEmpty() ? QString() : o.core.normalizeID(in.customer), pdf);
        }},
+      {QStringLiteral("bonuses"),
+       QStringLiteral("the bonus pay-out sheet of --period (default: this month): of --customer (a store's or a "
+                      "distributor's), or of every store (.xlsx only)"),
+       {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
+         if (pdf) throw std::runtime_error("the bonus pay-out sheet is a workbook: write it to a .xlsx file");
+         o.core.curPage = page::kBonuses;
+         o.bonuses.bonusShowAll = in.customer.isEmpty();
+         if (!in.customer.isEmpty() && !selectCustomer(o, in.customer)) return false;
+         o.bonuses.bonusRefresh();
+         return o.bonuses.bonusExport();
+       }},
       {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
          if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");
@@ -387,7 +410,7 @@ int runGoodsImport(const CommandLine& cl, QString& message) {
   }
   BatchSeam seam;
   BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {
@@ -441,7 +464,7 @@ int runTransferImport(const CommandLine& cl, QString& message) {
   // the questions are those of an import with warnings: Yes only when they are accepted
   seam.questionAnswer = cl.acceptWarnings ? mrYes : mrNo;
   BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect())
@@ -458,6 +481,75 @@ int runTransferImport(const CommandLine& cl, QString& message) {
   // the problems accepted are still reported
   if (!seam.logLines.isEmpty()) std::fprintf(stderr, "%s\n", seam.logLines.join(QLatin1Char('\n')).toUtf8().constData());
   message = QString::number(office.transferImport.ordersCreated());
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// --correction TYPE[:VALUE]: the type's position in the dialog's list and a value of at most two
+// decimals, not below 0; the value defaults to the dialog's preset.
+std::optional<BonusCorrection> correctionOf(const QString& text) {
+  BonusCorrection c;
+  if (text.isEmpty()) return c;
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() > 2) return std::nullopt;
+  bool ok = false;
+  c.type = parts[0].toInt(&ok);
+  if (!ok || c.type < bonus::kMultiplier || c.type > bonus::kAdd) return std::nullopt;
+  if (parts.size() == 2 && !parts[1].isEmpty()) {
+    const auto v = Decimal::parse(parts[1]);
+    if (!v || v->isNegative() || v->rescaled(2) != *v) return std::nullopt;
+    c.value = v->rescaled(2);
+  }
+  return c;
+}
+
+int importBonuses(const CommandLine& cl, QString& message) {
+  const std::optional<int> period = periodCode(cl.period);
+  if (!period) {
+    message = QStringLiteral("tovarix: --import bonuses needs --period MM.YYYY");
+    return 2;
+  }
+  const std::optional<BonusCorrection> correction = correctionOf(cl.correction);
+  if (!correction) {
+    message = QStringLiteral("tovarix: --correction wants TYPE:VALUE, TYPE 0, 1 or 2 and VALUE a decimal of at most two "
+                             "decimals not below 0, not \"%1\"")
+                  .arg(cl.correction);
+    return 2;
+  }
+  BatchSeam seam;
+  seam.correction = *correction;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  bool done = false;
+  try {
+    if (!office.core.initError && office.core.connect()) {
+      seam.messages.clear();
+      done = office.bonuses.bonusImportFile(*period, QFileInfo(cl.importFile).absoluteFilePath());
+    }
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+    done = false;
+  }
+  if (!done) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the bonuses were not imported");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 1;
+  }
+  const int count = int(office.core.reading<qint64>(-1, [&](fb::ProcedureCaller&) {
+    fb::Statement q(office.core.editTransaction(), QStringLiteral("select count(*) from BONUSES where BNS_PERIOD_ID = :P"));
+    q.setParam(QStringLiteral("P"), *period);
+    q.execute();
+    return q.field(0).toInt();
+  }));
+  message = QStringLiteral("%1 bonuses in %2").arg(count).arg(cl.period);
+  // the rows of the workbook it doubted
+  for (const QString& line : seam.logLines) message += QLatin1Char('\n') + line;
+  const QStringList& undecided = office.bonuses.undecided();
+  if (!undecided.isEmpty())
+    message += QStringLiteral("\nundecided, kept without a paying store:\n") + undecided.join(QLatin1Char('\n'));
   return 0;
 }
 
@@ -487,7 +579,7 @@ int runMonthReport(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   FolderSink sink(cl.output);
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     // the options given stand for the questions answered Yes
@@ -514,15 +606,16 @@ int runMonthReport(const CommandLine& cl, QString& message) {
 
 int runImport(const CommandLine& cl, QString& message) {
   if (cl.importKind == QLatin1String("goods")) return runGoodsImport(cl, message);
+  if (cl.importKind == QLatin1String("bonuses")) return importBonuses(cl, message);
   if (cl.importKind == QLatin1String("transfer")) return runTransferImport(cl, message);
   if (cl.importKind != QLatin1String("statuses")) {
     message =
-        QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods, transfer").arg(cl.importKind);
+        QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods, transfer, bonuses").arg(cl.importKind);
     return 2;
   }
   BatchSeam seam;
   BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-import")));  // nothing is written
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   int changed = -1;
   try {
     if (!office.core.initError && office.core.connect())
@@ -604,7 +697,7 @@ int runBatch(const CommandLine& cl, QString& message) {
 
   BatchSeam seam;
   BatchSink sink(cl.output);
-  Office office(seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect()) {

@@ -40,6 +40,7 @@ CommandLine parseCommandLine(const QStringList& args) {
       value(i, price);
       if (!price.isEmpty()) cl.prices << price;
     }
+    else if (a == QLatin1String("--correction")) value(i, cl.correction);
     else if (a == QLatin1String("--demo")) cl.demo = true;
     else if (a == QLatin1String("--month-report")) cl.monthReport = true;
     else if (a == QLatin1String("--excel")) cl.excel = true;
@@ -80,7 +81,13 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.error = QStringLiteral("--month-report needs --period MM.YYYY and --output DIR");
   if (cl.error.isEmpty() && cl.acceptWarnings && cl.importKind.isEmpty())
     cl.error = QStringLiteral("--accept-warnings goes with --import");
-  if (cl.error.isEmpty() && cl.report.isEmpty() && !cl.monthReport && batchInputs)
+  const bool bonusImport = cl.importKind == QLatin1String("bonuses");
+  if (cl.error.isEmpty() && !cl.correction.isEmpty() && !bonusImport)
+    cl.error = QStringLiteral("--correction goes with --import bonuses");
+  if (cl.error.isEmpty() && cl.report.isEmpty() && !cl.monthReport && batchInputs && !(bonusImport && cl.output.isEmpty() &&
+                                                                     cl.store.isEmpty() && cl.grantee.isEmpty() &&
+                                                                     cl.customer.isEmpty() && cl.category.isEmpty() &&
+                                                                     cl.clientCategory.isEmpty() && cl.id.isEmpty()))
     cl.error = QStringLiteral("--output and the report inputs go with --report");
   if (cl.error.isEmpty() && !cl.importKind.isEmpty() && (!cl.report.isEmpty() || !cl.createDatabase.isEmpty()))
     cl.error = QStringLiteral("--import goes alone, without --report or --create-database");
@@ -104,6 +111,7 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --import transfer FILE [--accept-warnings]\n"
       "       tovarix [--data-dir DIR] --month-report --period MM.YYYY --output DIR [--excel]\n"
       "               [--selection all|new|period] [--main-store] [--mark-sent] [--ignore-sessions]\n"
+      "       tovarix [--data-dir DIR] --import bonuses FILE --period MM.YYYY [--correction TYPE:VALUE]\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -136,6 +144,10 @@ QString usageText() {
       "                           the main store's number in the workbook, --mark-sent marks the\n"
       "                           period's orders as sent, --ignore-sessions reports the orders\n"
       "                           already sent too\n"
+      "  --import bonuses FILE    import the company's bonus workbook (.xlsx, .xls) into --period and\n"
+      "                           distribute it, all or nothing; --correction TYPE:VALUE: TYPE 0\n"
+      "                           multiplier, 1 withhold, 2 add, VALUE a decimal (default 0:1); a\n"
+      "                           bonus bought for at several stores keeps no store and is listed\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

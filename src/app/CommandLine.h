@@ -18,6 +18,7 @@ struct CommandLine {
   QString store, grantee, customer, period, category, clientCategory, id;
   // the batch import: --import KIND FILE [--accept-warnings]
   QString importKind, importFile;
+  QString correction;  // --import bonuses: --correction TYPE:VALUE
   // the goods import's settings: --series SETS,NETWORK,OTHER [--status CODE] [--price PC:TYPE:VALUE:ROUNDING]...
   QString series, status;
   QStringList prices;

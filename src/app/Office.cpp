@@ -3,7 +3,8 @@
 namespace tvx {
 
 Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-               OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
+               OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, BonusDialogs& bonusDialogs,
+               StockReportDialogs& stockReportDialogs,
                ReportDialogs& reportDialogs, printing::DocumentSink& documents, const QString& programDir,
                const QString& dataDirOverride)
     : core(seam, programDir, dataDirOverride),
@@ -14,7 +15,7 @@ Office::Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDial
       orders(core, participants, catalogue, orderDialogs),
       orderDocuments(core, participants, catalogue, orders, documents),
       money(core, participants, catalogue, moneyDialogs, documents),
-      bonuses(core, participants),
+      bonuses(core, participants, bonusDialogs, documents),
       stockReports(core, participants, catalogue, documents, stockReportDialogs),
       distributorReports(core, catalogue, participants, reportDialogs, documents),
       monthReport(core, orders, reportDialogs, documents),

@@ -27,7 +27,8 @@ class Office {
   // Data folder. The seams answer every message and dialog the operations ask for; the sink takes
   // every printed or exported document.
   Office(Seam& seam, ParticipantDialogs& participantDialogs, CatalogueDialogs& catalogueDialogs,
-         OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, StockReportDialogs& stockReportDialogs,
+         OrderDialogs& orderDialogs, MoneyDialogs& moneyDialogs, BonusDialogs& bonusDialogs,
+         StockReportDialogs& stockReportDialogs,
          ReportDialogs& reportDialogs, printing::DocumentSink& documents, const QString& programDir,
          const QString& dataDirOverride = QString());
   Office(const Office&) = delete;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include "app/AboutDialog.h"
+#include "bonuses/BonusDialog.h"
 #include "ui/MessageDialog.h"
 #include "app/MainSettingsDialog.h"
 #include "app/SettingsDialog.h"
@@ -158,6 +159,25 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
 
 bool WidgetSeam::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
   return runEditor<FinDialog>(mode, caption, values, lookups, *this, owner());
+}
+
+bool WidgetSeam::editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) {
+  BonusDialog dlg(caption, values, lookups, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  values = dlg.values();
+  return true;
+}
+
+bool WidgetSeam::selectCorrection(BonusCorrection& correction) {
+  CorrectionDialog dlg(correction, *this, owner());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  correction = dlg.values();
+  return true;
+}
+
+QString WidgetSeam::chooseBonusWorkbook() {
+  return QFileDialog::getOpenFileName(owner(), QStringLiteral("Импортирование бонусов"), QDir::homePath(),
+                                      QStringLiteral("Файлы MS Excel (*.xls *.xlsx *.XLS *.XLSX *.Xls *.Xlsx)"));
 }
 
 void WidgetSeam::showRevise(const ReviseInputs& inputs) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "bonuses/BonusDialogs.h"
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Seam.h"
 #include "money/MoneyDialogs.h"
@@ -20,6 +21,7 @@ class WidgetSeam : public Seam,
                    public CatalogueDialogs,
                    public OrderDialogs,
                    public MoneyDialogs,
+                   public BonusDialogs,
                    public StockReportDialogs,
                    public ReportDialogs,
                    public printing::DocumentSink {
@@ -55,6 +57,9 @@ class WidgetSeam : public Seam,
   bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
   void showRevise(const ReviseInputs& inputs) override;
   bool importGoods(GoodsImportValues& values, const GoodsImportChoices& choices, const GoodsImportRun& run) override;
+  bool editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) override;
+  bool selectCorrection(BonusCorrection& correction) override;
+  QString chooseBonusWorkbook() override;
   void showPriceList(PriceLists& lists, const PriceListChoice& choice,
                      const QVector<QPair<int, QString>>& categories) override;
   void showReserves(ReservesReport& report) override;

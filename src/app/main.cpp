@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
   tvx::WidgetSeam seam;
   seam.setSplash(splash);
-  tvx::Office office(seam, seam, seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(),
+  tvx::Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, QCoreApplication::applicationDirPath(),
                      cl.dataDir);
   seam.setOffice(&office);
   splash->repaintNow();

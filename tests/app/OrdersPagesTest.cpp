@@ -94,10 +94,10 @@ TEST_F(OrdersPagesTest, ControlsCarryTheirHintsAndOnlyWorkingButtonsAreEnabled) 
       {&bonuses, "brsbCustRichFind", "Расширенный поиск покупателя", true},
       {&bonuses, "brsbBonusShowAll", "Показывать все бонусы за период или бонусы текущего покупателя", true},
       {&bonuses, "brsbBonusUpdate", "Обновить список бонусов", true},
-      {&bonuses, "brsbBonusEdit", "Редактировать текущую запись", false},
-      {&bonuses, "brsbBonusImport", "Импортировать бонусы", false},
-      {&bonuses, "brsbBonusCalc", "Распределить бонусы", false},
-      {&bonuses, "brsbBonusExport", "Экспортировать бонусы в MS Excel", false},
+      {&bonuses, "brsbBonusEdit", "Редактировать текущую запись", true},
+      {&bonuses, "brsbBonusImport", "Импортировать бонусы", true},
+      {&bonuses, "brsbBonusCalc", "Распределить бонусы", true},
+      {&bonuses, "brsbBonusExport", "Экспортировать бонусы в MS Excel", true},
   };
   for (const Control& c : controls) {
     SCOPED_TRACE(c.name);

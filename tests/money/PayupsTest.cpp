@@ -171,9 +171,10 @@ TEST_F(PayupsTest, RacingWorkstationsNeverPayAnOrderTwiceNorLoseOne) {
   ScriptedCatalogueDialogs cd;
   ScriptedOrderDialogs od;
   ScriptedMoneyDialogs md;
+  ScriptedBonusDialogs bd;
   ScriptedStockReportDialogs sd;
   ScriptedReportDialogs rd;
-  Office b(otherSeam, pd, cd, od, md, sd, rd, documents, QString(), dataDir.path());
+  Office b(otherSeam, pd, cd, od, md, bd, sd, rd, documents, QString(), dataDir.path());
   ASSERT_TRUE(b.core.connect());
   b.core.settings.deductInterest = Decimal::fromUnits(1300, 4);
   b.core.curPage = page::kPayups;

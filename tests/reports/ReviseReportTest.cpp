@@ -177,9 +177,10 @@ TEST_F(ReviseReportTest, TwoOperatorsWithTheSameCodeEachSeeTheirOwnLines) {
   ScriptedCatalogueDialogs cd;
   ScriptedOrderDialogs od;
   ScriptedMoneyDialogs md;
+  ScriptedBonusDialogs bd;
   ScriptedStockReportDialogs sd;
   ScriptedReportDialogs rd;
-  Office second(otherSeam, pd, cd, od, md, sd, rd, documents, QString(), dataDir.path());
+  Office second(otherSeam, pd, cd, od, md, bd, sd, rd, documents, QString(), dataDir.path());
   ASSERT_TRUE(second.core.connect());
   second.core.curGrantee = sample::kLeninStore;
 

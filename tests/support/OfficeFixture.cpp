@@ -46,7 +46,7 @@ void OfficeFixture::addStore(const QString& id, const QString& name) {
 
 Office& OfficeFixture::makeOffice() {
   office.reset();
-  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs,
+  office = std::make_unique<Office>(seam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, bonusDialogs,
                                     stockReportDialogs, reportDialogs, documents,
                                     QCoreApplication::applicationDirPath(), dataDir.path());
   participantDialogs.editTransactionActive = [this] { return office && office->core.editTransaction().isActive(); };

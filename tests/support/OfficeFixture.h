@@ -44,6 +44,7 @@ class OfficeFixture {
   ScriptedCatalogueDialogs catalogueDialogs;
   ScriptedOrderDialogs orderDialogs;
   ScriptedMoneyDialogs moneyDialogs;
+  ScriptedBonusDialogs bonusDialogs;
   ScriptedStockReportDialogs stockReportDialogs;
   ScriptedReportDialogs reportDialogs;
   ScriptedDocumentSink documents;

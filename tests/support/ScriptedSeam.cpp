@@ -220,6 +220,29 @@ bool ScriptedMoneyDialogs::editFin(int mode, const QString& caption, FinValues& 
   return runScripted(finDialogs, finsShown, values);
 }
 
+bool ScriptedBonusDialogs::editBonus(const QString&, BonusValues& values, const BonusLookups& lookups) {
+  bonusLookupsShown.push_back(lookups);
+  return runScripted(bonusDialogs, bonusesShown, values);
+}
+
+bool ScriptedBonusDialogs::selectCorrection(BonusCorrection& correction) {
+  correctionsShown.push_back(correction);
+  if (corrections.empty()) return false;
+  const std::optional<BonusCorrection> next = corrections.front();
+  corrections.pop_front();
+  if (!next) return false;
+  correction = *next;
+  return true;
+}
+
+QString ScriptedBonusDialogs::chooseBonusWorkbook() {
+  ++workbookDialogs;
+  if (workbooks.empty()) return QString();
+  const QString next = workbooks.front();
+  workbooks.pop_front();
+  return next;
+}
+
 bool ScriptedOrderDialogs::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
   itemsCaptions.push_back(caption);
   itemsContexts.push_back(context);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "bonuses/BonusDialogs.h"
 #include "catalogue/CatalogueDialogs.h"
 #include "catalogue/PriceLists.h"
 #include "data/Seam.h"
@@ -160,6 +161,23 @@ class ScriptedMoneyDialogs : public MoneyDialogs {
 
   bool editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) override;
   void showRevise(const ReviseInputs& inputs) override { revisesShown.push_back(inputs); }
+};
+
+// The bonus dialogs: scripted edits and corrections (nullopt = Cancel; with the script empty the
+// user cancels) and workbook choices.
+class ScriptedBonusDialogs : public BonusDialogs {
+ public:
+  std::deque<std::optional<std::function<void(BonusValues&)>>> bonusDialogs;
+  std::vector<BonusValues> bonusesShown;
+  std::vector<BonusLookups> bonusLookupsShown;
+  std::deque<std::optional<BonusCorrection>> corrections;
+  std::vector<BonusCorrection> correctionsShown;
+  std::deque<QString> workbooks;
+  int workbookDialogs = 0;
+
+  bool editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) override;
+  bool selectCorrection(BonusCorrection& correction) override;
+  QString chooseBonusWorkbook() override;
 };
 
 // The report windows of the stock reports: each opening is recorded by the report's caption, and

@@ -56,12 +56,18 @@ BonusesPage::BonusesPage(PageServices& services, QWidget* parent) : QWidget(pare
 
   auto* update = makeRefreshButton(this, "brsbBonusUpdate", QStringLiteral("Обновить список бонусов"),
                                    [this] { services_.office().bonuses.bonusRefresh(); });
-  auto* edit =
-      makeDisabledToolButton(this, "brsbBonusEdit", QStringLiteral("Редактировать текущую запись"), Glyph::Edit);
-  auto* import = makeDisabledToolButton(this, "brsbBonusImport", QStringLiteral("Импортировать бонусы"), Glyph::Import);
-  auto* calc = makeDisabledToolButton(this, "brsbBonusCalc", QStringLiteral("Распределить бонусы"), Glyph::Calc);
-  auto* exportButton = makeDisabledToolButton(this, "brsbBonusExport",
-                                              QStringLiteral("Экспортировать бонусы в MS Excel"), Glyph::Export);
+  auto* edit = makeOperationButton(this, "brsbBonusEdit", QStringLiteral("Редактировать текущую запись"), Glyph::Edit,
+                                   [this] { services_.office().bonuses.bonusEdit(); });
+  auto* import = makeOperationButton(this, "brsbBonusImport", QStringLiteral("Импортировать бонусы"), Glyph::Import, [this] {
+    services_.office().bonuses.bonusImport();
+    afterDistribution();
+  });
+  auto* calc = makeOperationButton(this, "brsbBonusCalc", QStringLiteral("Распределить бонусы"), Glyph::Calc, [this] {
+    services_.office().bonuses.bonusDistribute(0);
+    afterDistribution();
+  });
+  auto* exportButton = makeOperationButton(this, "brsbBonusExport", QStringLiteral("Экспортировать бонусы в MS Excel"),
+                                           Glyph::Export, [this] { services_.office().bonuses.bonusExport(); });
 
   bcbxPeriods_ = makeSelector(this, "bcbxPeriods", QStringLiteral("Текущий период"));
   bcbxPeriods_->setMinimumWidth(105);
@@ -85,6 +91,13 @@ void BonusesPage::setShowAll(bool on) {
     brsbBonusShowAll_->setChecked(on);  // toggled() applies it
   else
     applyShowAll(on);
+}
+
+void BonusesPage::afterDistribution() {
+  // the period selector shows the current period; the list shows every bonus of it, re-read only
+  // when the switch changes
+  services_.reselectCurrent();
+  setShowAll(true);
 }
 
 void BonusesPage::applyShowAll(bool on) {

@@ -23,6 +23,8 @@ class BonusesPage : public QWidget {
 
  private:
   void applyShowAll(bool on);
+  // After an import or a distribution: the current period shown, show-all on, the list re-read.
+  void afterDistribution();
 
   PageServices& services_;
   CustomerRow customer_;
