@@ -160,7 +160,7 @@ void compare(benchmark::State& state, Open open, Select select) {
 }
 
 struct Connected {
-  Connected() : office(seam, seam, seam, seam, seam, seam, seam, seam, stockDb().dir.path(), stockDb().dir.path()) {
+  Connected() : office(seam, seam, seam, seam, seam, seam, seam, seam, seam, stockDb().dir.path(), stockDb().dir.path()) {
     ok = office.core.connect();
   }
   YesSeam seam;

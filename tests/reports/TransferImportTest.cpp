@@ -67,7 +67,7 @@ TEST_F(TransferImportTest, AStoresMonthReportBecomesOrdersOfTheOffice) {
     ini.write("DataBaseName=" + storeDb.path().toUtf8() + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=STORE\r\n");
   }
   ScriptedSeam storeSeam;
-  Office store(storeSeam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, stockReportDialogs,
+  Office store(storeSeam, participantDialogs, catalogueDialogs, orderDialogs, moneyDialogs, bonusDialogs, stockReportDialogs,
                reportDialogs, documents, QCoreApplication::applicationDirPath(), storeData.path());
   ASSERT_TRUE(store.core.connect());
   MonthReportValues v;
