@@ -5,12 +5,22 @@
 #include <QHash>
 #include <QObject>
 #include <optional>
+#include <vector>
 
 #include "catalogue/CatalogueDialogs.h"
 #include "data/Core.h"
 #include "data/ListModel.h"
 
 namespace tvx {
+
+// A current balance (RESERVES, period 0) that differs from the order history.
+struct StockDifference {
+  QString storeId;
+  int article = 0;
+  qint64 stored = 0;   // the balance kept; a missing row counts as 0
+  qint64 history = 0;  // what the saved orders give
+  bool operator==(const StockDifference&) const = default;
+};
 
 class Catalogue : public QObject, public ListOwner {
   Q_OBJECT
@@ -60,6 +70,18 @@ class Catalogue : public QObject, public ListOwner {
   bool recalcSalePrice();
   // The server sets every store's current balances to what the order history gives.
   bool recalcReserves();
+
+  // ---- stock check
+  // Every current balance that differs from what the order history gives, in the order of store
+  // and article; empty when all agree. Both sides are read as of one moment (a read-only snapshot
+  // on the editing connection), so other workstations' work neither waits nor skews it. Throws
+  // fb::Error when the database cannot be read.
+  std::vector<StockDifference> checkStock();
+  // The check for the user: "Остатки сходятся с историей заказов." when all agree, otherwise the
+  // differences in the log window. The number of differences; -1 when the check failed (said).
+  int checkStockShow();
+  // One difference as a line of text (the log window's and the command line's).
+  static QString stockDifferenceText(const StockDifference& d);
 
   ListDataSet& priceCategoryList() { return priceCategories_; }
   ListDataSet& priceList() { return prices_; }

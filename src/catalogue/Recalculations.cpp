@@ -1,5 +1,5 @@
 // The catalogue's bulk recalculations: sale prices from supply prices, and the stock balances of
-// every store from the orders.
+// every store from the orders; and the check of those balances against the orders.
 #include "catalogue/Catalogue.h"
 
 namespace tvx {
@@ -65,6 +65,47 @@ bool Catalogue::recalcReserves() {
   if (!askedTwice(core_, caption, QStringLiteral("Перерасчитать остатки продукции на всех складах?"))) return false;
   return recalculate(core_, caption, QStringLiteral("Перерасчет остатков успешно завершен!"),
                      [&] { core_.callProc(QStringLiteral("SP_RECALC_RESERVES")); });
+}
+
+std::vector<StockDifference> Catalogue::checkStock() {
+  fb::Transaction snapshot(core_.editTransaction().attachment(), true);
+  snapshot.start(fb::Isolation::Snapshot);
+  fb::Statement q(snapshot, QStringLiteral("select OP_STORE_ID, OP_ARTICLE, OP_STORED_QTY, OP_HISTORY_QTY "
+                                           "from SP_CHECK_STOCK"));
+  std::vector<StockDifference> out;
+  q.open();
+  while (q.next())
+    out.push_back({q.field(0).toString(), int(q.field(1).toInt()), q.field(2).toInt(), q.field(3).toInt()});
+  q.close();
+  snapshot.commit();
+  return out;
+}
+
+QString Catalogue::stockDifferenceText(const StockDifference& d) {
+  return QStringLiteral("Склад %1, артикул %2: остаток %3, по заказам %4")
+      .arg(d.storeId)
+      .arg(d.article)
+      .arg(d.stored)
+      .arg(d.history);
+}
+
+int Catalogue::checkStockShow() {
+  const QString caption = QStringLiteral("Проверка остатков продукции");
+  std::vector<StockDifference> differences;
+  try {
+    differences = checkStock();
+  } catch (const std::exception&) {
+    core_.showMessageDlg(caption, QStringLiteral("Произошла ошибка! Остатки не проверены."), kMsgInfo);
+    return -1;
+  }
+  if (differences.empty()) {
+    core_.showMessageDlg(caption, QStringLiteral("Остатки сходятся с историей заказов."), kMsgInfo);
+    return 0;
+  }
+  QStringList log{QStringLiteral("Остатки не сходятся с историей заказов (%1):").arg(differences.size())};
+  for (const StockDifference& d : differences) log << stockDifferenceText(d);
+  core_.seam().showLog(log);
+  return int(differences.size());
 }
 
 }  // namespace tvx
