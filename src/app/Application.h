@@ -2,7 +2,8 @@
 // The program's application object. It is the one place where an error that no operation caught
 // ends up, whatever raised it (a button, a menu item, a key, a timer): a database error while a
 // list reads its rows, for example. The error's text is shown in the message window with an OK
-// button under the program's title, and the program carries on.
+// button under the program's title, and the program carries on. A lost connection is left to the
+// core, which has noticed it and asks whether to connect again.
 #include <QApplication>
 #include <functional>
 

@@ -3,6 +3,8 @@
 #include "app/Batch.h"
 #include "app/Product.h"
 #include <QFile>
+#include <iostream>
+#include <string>
 
 #include "app/DemoOffice.h"
 #include "data/DbSchema.h"
@@ -23,6 +25,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (a == QLatin1String("--create-database")) value(i, cl.createDatabase);
     else if (a == QLatin1String("--user")) value(i, cl.user);
     else if (a == QLatin1String("--password")) value(i, cl.password);
+    else if (a == QLatin1String("--password-stdin")) cl.passwordStdin = true;
     else if (a == QLatin1String("--data-dir")) value(i, cl.dataDir);
     else if (a == QLatin1String("--report")) value(i, cl.report);
     else if (a == QLatin1String("--output")) value(i, cl.output);
@@ -64,8 +67,11 @@ CommandLine parseCommandLine(const QStringList& args) {
       ++i;  // Qt's own options
     } else cl.error = QStringLiteral("unknown argument: %1").arg(a);
   }
-  if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && (!cl.user.isEmpty() || !cl.password.isEmpty()))
-    cl.error = QStringLiteral("--user and --password go with --create-database");
+  if (cl.error.isEmpty() && cl.createDatabase.isEmpty() &&
+      (!cl.user.isEmpty() || !cl.password.isEmpty() || cl.passwordStdin))
+    cl.error = QStringLiteral("--user, --password and --password-stdin go with --create-database");
+  if (cl.error.isEmpty() && cl.passwordStdin && !cl.password.isEmpty())
+    cl.error = QStringLiteral("--password and --password-stdin do not go together");
   if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && cl.demo)
     cl.error = QStringLiteral("--demo goes with --create-database");
   const bool batchInputs = !cl.output.isEmpty() || !cl.store.isEmpty() || !cl.grantee.isEmpty() ||
@@ -102,7 +108,7 @@ CommandLine parseCommandLine(const QStringList& args) {
 QString usageText() {
   QString text = QStringLiteral(
       "Usage: tovarix [--data-dir DIR]\n"
-      "       tovarix --create-database NAME [--user USER --password PASSWORD] [--demo]\n"
+      "       tovarix --create-database NAME [--user USER] [--password-stdin] [--demo]\n"
       "       tovarix [--data-dir DIR] --report NAME [--store ID] [--grantee ID] [--customer ID]\n"
       "               [--period MM.YYYY] [--category N] [--client-category N] [--id N] --output FILE\n"
       "       tovarix [--data-dir DIR] --import statuses FILE\n"
@@ -117,7 +123,12 @@ QString usageText() {
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
       "                           NAME is a local file (embedded engine) or host:path on a\n"
       "                           Firebird server\n"
-      "  --user, --password       login for --create-database (default SYSDBA / quartzbox)\n"
+      "  --user USER              login for --create-database (default SYSDBA)\n"
+      "  --password-stdin         read the password for --create-database from the first line of\n"
+      "                           standard input; without it the password is taken from the\n"
+      "                           environment variable TOVARIX_PASSWORD (default quartzbox)\n"
+      "  --password PASSWORD      the password on the command line: other users of the computer\n"
+      "                           can see it in the process list, so prefer the two ways above\n"
       "  --demo                   with --create-database: fill the new database with a small demo\n"
       "                           office (stores, a supplier, distributors, goods, stock, orders)\n"
       "  --report NAME            write a document or report to --output without a window: the\n"
@@ -156,11 +167,23 @@ QString usageText() {
   return text;
 }
 
+QString createDatabasePassword(const CommandLine& cl, std::istream& in) {
+  if (!cl.password.isEmpty()) return cl.password;
+  if (cl.passwordStdin) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+  }
+  if (qEnvironmentVariableIsSet("TOVARIX_PASSWORD")) return qEnvironmentVariable("TOVARIX_PASSWORD");
+  return kDefaultPassword;
+}
+
 int runCreateDatabase(const CommandLine& cl, QString& message) {
   fb::ConnectParams p;
   p.database = cl.createDatabase;
   p.user = cl.user.isEmpty() ? kDefaultLogin : cl.user;
-  p.password = cl.password.isEmpty() ? kDefaultPassword : cl.password;
+  p.password = createDatabasePassword(cl, std::cin);
   try {
     createDatabase(p);
     if (cl.demo) {

@@ -3,6 +3,7 @@
 // the batch mode that writes a document or report to a file.
 #include <QString>
 #include <QStringList>
+#include <istream>
 #include <optional>
 
 namespace tvx {
@@ -10,7 +11,8 @@ namespace tvx {
 struct CommandLine {
   QString createDatabase;  // --create-database NAME
   QString user;            // --user U (with --create-database)
-  QString password;        // --password P (with --create-database)
+  QString password;        // --password P (with --create-database; seen by others in the process list)
+  bool passwordStdin = false;  // --password-stdin: the password is the first line of standard input
   bool demo = false;       // --demo (with --create-database): a demo office in it
   QString dataDir;         // --data-dir DIR
   // the batch mode: --report NAME [inputs] --output FILE
@@ -35,6 +37,11 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const QStringList& args);  // args without the program name
 QString usageText();
+
+// The password --create-database logs in with: --password, else the first line of `in` with
+// --password-stdin, else the environment variable TOVARIX_PASSWORD, else the program's first-run
+// password.
+QString createDatabasePassword(const CommandLine& cl, std::istream& in);
 
 // Creates a database for --create-database; returns the process exit code and writes what
 // happened to `message`.

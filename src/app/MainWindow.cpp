@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/Product.h"
 #include "app/pages/BonusesPage.h"
@@ -65,6 +67,9 @@ MainWindow::MainWindow(Office& office, QWidget* parent) : QMainWindow(parent), o
   connect(&office_.participants.distrNumberList(), &ListDataSet::reopened, this, &MainWindow::updateDistrNavigation);
   connect(&office_.participants.custNumberList(), &ListDataSet::currentChanged, this, &MainWindow::updateCustomerNavigation);
   connect(&office_.participants.custNumberList(), &ListDataSet::reopened, this, &MainWindow::updateCustomerNavigation);
+
+  // a lost server is found inside some operation or list; the question waits for the event loop
+  connect(&office_.core, &Core::connectionLost, this, &MainWindow::recoverConnection, Qt::QueuedConnection);
 
   if (!office_.core.initError && office_.core.connect()) setUpAfterConnect();
 
@@ -221,6 +226,19 @@ void MainWindow::storesChanged() {
 }
 
 int MainWindow::clientWidth() const { return width(); }
+
+void MainWindow::recoverConnection() {
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    // an operation's dialog is still open: ask when it has closed
+    QTimer::singleShot(300, this, &MainWindow::recoverConnection);
+    return;
+  }
+  if (!office_.core.recoverConnection()) return;
+  reselectCurrent();
+  updateStoreNavigation();
+  updateDistrNavigation();
+  updateCustomerNavigation();
+}
 
 // ------------------------------------------------------------------ selectors
 

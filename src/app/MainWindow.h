@@ -73,6 +73,9 @@ class MainWindow : public QMainWindow, public PageServices {
   void periodChosen(int index);
   void functionKey(int n);
   NumberEdit* numberField(int tag) const;
+  // Once no operation runs and no dialog is open, asks whether to connect again after the server
+  // was lost (the core's recoverConnection()).
+  void recoverConnection();
 
   Office& office_;
   QTabWidget* pcMain_ = nullptr;

@@ -14,6 +14,7 @@
 #include "data/DbSchema.h"
 #include "util/PeriodCodes.h"
 
+
 namespace tvx {
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 const QString kInitCaption = QStringLiteral("Инициализация");
 const QString kSettingsCaption = QStringLiteral("Изменение дополнительных настроек программы");
 const QString kAddYearCaption = QStringLiteral("Добавление года в периоды");
+const QString kConnectionCaption = QStringLiteral("Связь с базой данных");
 
 // Office settings as they are named in the database.
 const QString kMainStoreId = QStringLiteral("Main_Store_ID");
@@ -39,6 +41,16 @@ QColor bgr(unsigned v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int(
 
 // Looks a key up in Settings.ini lines: the first line whose text before the first "=" equals
 // the key, without regard to letter case.
+// The reason an error gives, with its lines as the message window breaks them.
+QString reasonOf(const std::exception& e) {
+  auto fe = dynamic_cast<const fb::Error*>(&e);
+  QString text = fe ? fe->text() : QString::fromUtf8(e.what());
+  text = text.trimmed();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+  text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+  return text;
+}
+
 QString iniValue(const QStringList& lines, const QString& key) {
   for (const QString& line : lines) {
     const int eq = int(line.indexOf('='));
@@ -135,11 +147,24 @@ Core::Core(Seam& seam, const QString& programFolder, const QString& dataDirOverr
   periods_.setKeyFields({QStringLiteral("PER_ID")});
   currencies_.setSql(QStringLiteral("select CUR_ID, CUR_NAME from CURRENCIES order by CUR_ID"));
   currencies_.setKeyFields({QStringLiteral("CUR_ID")});
+
+  viewConnection_.setLostHandler([this](const fb::Error& e) { noteConnectionLost(e); });
+  editConnection_.setLostHandler([this](const fb::Error& e) { noteConnectionLost(e); });
 }
 
 Core::~Core() { disconnect(); }
 
 int Core::showMessageDlg(const QString& caption, const QString& text, int buttons) const {
+  if (lost_ && buttons == kMsgInfo) {
+    // the operation failed because the server is gone: say that, once, instead of what it thought
+    if (lostTold_) return mrOk;
+    lostTold_ = true;
+    if (!recoveryPending_ && !recovering_) {
+      recoveryPending_ = true;
+      emit connectionLost();
+    }
+    return seam_.showMessage(caption, connectionLostText(), kMsgInfo);
+  }
   return seam_.showMessage(caption, text, buttons);
 }
 
@@ -349,11 +374,23 @@ QString Core::currencyName(const fb::Value& curId) {
 
 // ------------------------------------------------------------------ connect
 
+fb::ConnectParams Core::connectParams() const {
+  fb::ConnectParams p;
+  p.database = databasePath();
+  p.user = dbLogin;
+  p.password = dbPassword;
+  p.charset = QStringLiteral("WIN1251");
+  return p;
+}
+
 bool Core::connect() {
   initError = false;
+  lost_ = false;
+  lostTold_ = false;
   auto fail = [this](const QString& text) {
-    showMessageDlg(kInitCaption, text, kMsgInfo);
+    seam_.showMessage(kInitCaption, text, kMsgInfo);
     initError = true;
+    lost_ = false;
     return false;
   };
   if (!QFileInfo::exists(settingsFilePath())) {
@@ -364,11 +401,7 @@ bool Core::connect() {
   if (curOC.size() > kMaxOperatorCode) return fail(QStringLiteral("Ошибка импортирования настроек!"));
 
   try {
-    fb::ConnectParams p;
-    p.database = databasePath();
-    p.user = dbLogin;
-    p.password = dbPassword;
-    p.charset = QStringLiteral("WIN1251");
+    const fb::ConnectParams p = connectParams();
     if (viewConnection_.isAttached()) {
       disconnect();
     }
@@ -391,15 +424,84 @@ bool Core::connect() {
     curSupplier = settings.mainStoreId;
     curGrantee = settings.mainStoreId;
     openLists();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (editTransaction_.isActive()) editTransaction_.rollback();
-    return fail(QStringLiteral("Ошибка связи с базой данных!"));
+    // the server's own words tell a wrong password from a missing file or one that is no database
+    return fail(QStringLiteral("Ошибка связи с базой данных!\r") + reasonOf(e));
   }
   return true;
 }
 
+// ------------------------------------------------------------------ a lost server
+
+void Core::noteConnectionLost(const fb::Error& e) {
+  if (!lost_) {
+    lost_ = true;
+    lostReason_ = reasonOf(e);
+  }
+  if (!recoveryPending_ && !recovering_) {
+    recoveryPending_ = true;
+    emit connectionLost();
+  }
+}
+
+QString Core::connectionLostText() const {
+  QString text = QStringLiteral("Связь с сервером базы данных потеряна.");
+  if (!lostReason_.isEmpty()) text += QLatin1Char('\r') + lostReason_;
+  return text;
+}
+
+void Core::reattach() {
+  // The statements and transactions of the lost attachments cannot be used any more; the lists
+  // keep their rows (and where they stood) until they are opened again.
+  ListDataSet::dropStatements(viewTransaction_);
+  ListDataSet::dropStatements(editTransaction_);
+  procedure_.reset();
+  editTransaction_.rollback();
+  viewTransaction_.rollback();
+  editConnection_.detach();
+  viewConnection_.detach();
+
+  const fb::ConnectParams p = connectParams();
+  viewConnection_.attach(p);
+  editConnection_.attach(p);
+  procedure_ = std::make_unique<fb::ProcedureCaller>(editTransaction_);
+  lost_ = false;
+  openLists();
+  // the subsystems' refreshes swallow their errors; a loss meanwhile has been noted all the same
+  if (lost_) throw fb::Error(lostReason_);
+}
+
+bool Core::recoverConnection() {
+  recoveryPending_ = false;
+  if (!lost_) return true;
+  recovering_ = true;
+  bool back = false;
+  for (;;) {
+    const QString question =
+        (lostTold_ ? QString() : connectionLostText() + QLatin1Char('\r')) + QStringLiteral("Повторить попытку?");
+    lostTold_ = true;
+    if (seam_.showMessage(kConnectionCaption, question, kMsgQuestion) != mrYes) break;
+    try {
+      reattach();
+      back = true;
+      break;
+    } catch (const std::exception& e) {
+      lost_ = true;
+      lostReason_ = reasonOf(e);
+      lostTold_ = false;  // the question shows the new reason
+    }
+  }
+  recovering_ = false;
+  lostTold_ = false;  // the next operation that fails says it again
+  if (!back) return false;
+  seam_.showMessage(kConnectionCaption, QStringLiteral("Связь с сервером базы данных восстановлена."), kMsgInfo);
+  emit connectionRestored();
+  return true;
+}
+
 void Core::openLists() {
-  periods_.open();
+  periods_.open();  // on the period it was on when re-attached after a loss
   rebuildPeriodNames();
   currencies_.open();
   // then the subsystems' lists, whose details follow their current rows

@@ -70,6 +70,9 @@ class Core : public QObject {
   ~Core() override;
 
   Seam& seam() const { return seam_; }
+  // The message window. While the connection is lost, an information an operation shows (its
+  // failure, or a "not selected" that only an unreadable list caused) gives way to the message
+  // that the connection is lost, once; questions are shown as they are.
   int showMessageDlg(const QString& caption, const QString& text, int buttons) const;
 
   // ---- start-up and connections
@@ -88,6 +91,23 @@ class Core : public QObject {
   bool isConnected() const { return viewConnection_.isAttached() && editConnection_.isAttached(); }
   QString settingsFilePath() const;
   QString databasePath() const;  // the database name connect() uses (portable resolved)
+
+  // ---- a lost server
+  // Set as soon as any call on either connection finds the server gone (a network error, the
+  // server stopped or restarted, the database shut down), whoever caught that error; the core then
+  // emits connectionLost(). Cleared when both connections are attached again.
+  bool isConnectionLost() const { return lost_; }
+  // "Связь с сервером базы данных потеряна." and, on the next line, the server's reason.
+  QString connectionLostText() const;
+  // What the program does once no operation is running: asks "Повторить попытку?" (after the
+  // message that the connection is lost, unless an operation has just shown it) and, on Yes,
+  // re-attaches both connections and re-opens every list on its current rows; asks again while the
+  // server cannot be reached. True when connected again (or never lost); false when the user
+  // said No: the connection stays lost and the next operation says so again.
+  bool recoverConnection();
+  // Re-attaches both connections with the parameters of the last connect() and re-opens the lists,
+  // each on the row it was on; throws when the server cannot be reached.
+  void reattach();
 
   // ---- settings kept in the database; readers return their default on failure
   qint64 getSettingInt(const QString& name);
@@ -158,6 +178,11 @@ class Core : public QObject {
 
  signals:
   void periodsChanged();
+  // The connection was found lost (or an operation failed on it); the receiver calls
+  // recoverConnection() when no operation is running. Emitted once until recoverConnection() runs.
+  void connectionLost() const;
+  // Both connections are attached again and the lists re-opened.
+  void connectionRestored();
 
  private:
   // Reads one setting's outputs; throws on a database error.
@@ -167,6 +192,8 @@ class Core : public QObject {
   bool loadSettings();  // the seven database settings into `settings`; throws on a database error
   void openLists();
   void rebuildPeriodNames();
+  fb::ConnectParams connectParams() const;
+  void noteConnectionLost(const fb::Error& e);
 
   Seam& seam_;
   SettingsLookups settingsLookups_;
@@ -181,6 +208,12 @@ class Core : public QObject {
   ListDataSet periods_{QStringLiteral("periods"), viewTransaction_};
   ListDataSet currencies_{QStringLiteral("currencies"), viewTransaction_};
   QHash<int, QPair<QString, QString>> periodNames_;  // code -> short and long name
+
+  bool lost_ = false;
+  QString lostReason_;
+  mutable bool lostTold_ = false;          // the loss has been shown since the last recovery question
+  mutable bool recoveryPending_ = false;   // connectionLost() emitted, recoverConnection() not yet run
+  bool recovering_ = false;
 };
 
 // Joins the active editing transaction, or starts it when none is active. `commit()` commits only

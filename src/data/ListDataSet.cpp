@@ -1,15 +1,44 @@
 #include "data/ListDataSet.h"
 
+#include <algorithm>
+
 namespace tvx {
 
 namespace {
 constexpr int kFetchBatch = 200;
+
+// Every list of the program, so that the statements on a lost connection can be dropped together.
+std::vector<ListDataSet*>& allLists() {
+  static std::vector<ListDataSet*> lists;
+  return lists;
 }
+}  // namespace
 
 ListDataSet::ListDataSet(const QString& name, fb::Transaction& tr, QObject* parent)
-    : QObject(parent), name_(name), tr_(tr) {}
+    : QObject(parent), name_(name), tr_(tr) {
+  allLists().push_back(this);
+}
 
-ListDataSet::~ListDataSet() { close(); }
+ListDataSet::~ListDataSet() {
+  close();
+  auto& lists = allLists();
+  lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+void ListDataSet::dropStatements(const fb::Transaction& tr) {
+  for (ListDataSet* l : allLists())
+    if (&l->tr_ == &tr) l->dropStatement();
+}
+
+void ListDataSet::dropStatement() {
+  if (open_ && cur_ >= 0 && !keyFields_.isEmpty()) {
+    restoreKey_.clear();
+    for (const QString& k : keyFields_) restoreKey_ << field(k);
+  }
+  if (stmt_) stmt_->close();
+  stmt_.reset();
+  done_ = true;  // the rows stay on view; there are no more to fetch
+}
 
 void ListDataSet::setSql(const QString& sql) {
   close();
@@ -43,11 +72,11 @@ void ListDataSet::open() {
   if (stmt_) stmt_->close();
   rows_.clear();
   open_ = false;
-  if (!stmt_) stmt_ = std::make_unique<fb::Statement>(tr_, sql_);
-  for (const auto& p : params_)
-    if (stmt_->hasParam(p.first)) stmt_->setParam(p.first, p.second);
-  if (beforeOpen_) beforeOpen_();
   try {
+    if (!stmt_) stmt_ = std::make_unique<fb::Statement>(tr_, sql_);
+    for (const auto& p : params_)
+      if (stmt_->hasParam(p.first)) stmt_->setParam(p.first, p.second);
+    if (beforeOpen_) beforeOpen_();
     stmt_->open();
   } catch (...) {
     done_ = true;
@@ -64,7 +93,25 @@ void ListDataSet::open() {
   cur_ = -1;
   bof_ = eof_ = rows_.isEmpty();
   emit reopened();
-  setCur(rows_.isEmpty() ? -1 : 0, true);
+  int row = rows_.isEmpty() ? -1 : 0;
+  if (!restoreKey_.isEmpty()) {
+    const int r = findKey(restoreKey_);
+    if (r >= 0) row = r;
+    restoreKey_.clear();
+  }
+  setCur(row, true);
+}
+
+int ListDataSet::findKey(const QVector<fb::Value>& key) {
+  if (key.isEmpty() || key.size() != keyFields_.size()) return -1;
+  for (int r = 0;; ++r) {
+    while (r >= rows_.size() && fetchMore(kFetchBatch)) {
+    }
+    if (r >= rows_.size()) return -1;
+    bool same = true;
+    for (int i = 0; i < keyFields_.size() && same; ++i) same = sameValue(value(r, keyFields_[i]), key[i]);
+    if (same) return r;
+  }
 }
 
 void ListDataSet::setNotify(bool on) {
@@ -83,6 +130,7 @@ void ListDataSet::close() {
   done_ = true;
   cur_ = -1;
   bof_ = eof_ = true;
+  restoreKey_.clear();
   emit reopened();
 }
 
@@ -91,19 +139,8 @@ void ListDataSet::refresh() {
   if (cur_ >= 0)
     for (const QString& k : keyFields_) key << field(k);
   open();
-  if (key.isEmpty() || keyFields_.isEmpty()) return;
-  // find the row with the same key
-  for (int r = 0;; ++r) {
-    while (r >= rows_.size() && fetchMore(kFetchBatch)) {
-    }
-    if (r >= rows_.size()) break;
-    bool same = true;
-    for (int i = 0; i < keyFields_.size() && same; ++i) same = sameValue(value(r, keyFields_[i]), key[i]);
-    if (same) {
-      setCur(r);
-      return;
-    }
-  }
+  const int r = findKey(key);
+  if (r >= 0) setCur(r);
 }
 
 bool ListDataSet::fetchMore(int count) { return fetchRows(count, true); }

@@ -46,6 +46,10 @@ class ListDataSet : public QObject {
   bool isOpen() const { return open_; }
   // Re-opens and positions on the row with the same key as the current one (or the first row).
   void refresh();
+  // Forgets the statement of every list on `tr` (its connection was lost) while keeping the rows
+  // fetched so far: the next open() prepares anew and returns to the row with the key of the
+  // current one.
+  static void dropStatements(const fb::Transaction& tr);
 
   // Navigation. `current()` is -1 on an empty list.
   bool first();
@@ -86,6 +90,8 @@ class ListDataSet : public QObject {
   bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;
   void setCur(int row, bool force = false);
+  int findKey(const QVector<fb::Value>& key);  // the row with these key values; -1 when none
+  void dropStatement();
 
   QString name_;
   fb::Transaction& tr_;
@@ -104,6 +110,7 @@ class ListDataSet : public QObject {
   int cur_ = -1;
   bool bof_ = true;
   bool eof_ = true;
+  QVector<fb::Value> restoreKey_;  // where the next open() returns to, after a lost connection
 };
 
 // Re-opens a list without announcing every intermediate row, positions it with `position`, then

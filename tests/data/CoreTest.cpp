@@ -65,6 +65,8 @@ struct ConnectFailure {
   QString text;
 };
 
+const QString kConnectionError = QStringLiteral("Ошибка связи с базой данных!");
+
 class ConnectFailureTest : public ::testing::TestWithParam<ConnectFailure>, public OfficeFixture {};
 
 TEST_P(ConnectFailureTest, ShowsItsMessageAndFails) {
@@ -74,7 +76,14 @@ TEST_P(ConnectFailureTest, ShowsItsMessageAndFails) {
   EXPECT_TRUE(d.core.initError);
   ASSERT_EQ(seam.messages.size(), 1u) << seam.texts().join(" | ").toStdString();
   EXPECT_EQ(seam.messages[0].caption, kInit);
-  EXPECT_EQ(seam.messages[0].text, GetParam().text);
+  const QString& text = seam.messages[0].text;
+  if (GetParam().text == kConnectionError) {
+    // the server's reason follows on a line of its own
+    EXPECT_TRUE(text.startsWith(kConnectionError + "\r")) << text.toStdString();
+    EXPECT_TRUE(text.contains("missing.fdb")) << text.toStdString();
+  } else {
+    EXPECT_EQ(text, GetParam().text);
+  }
   EXPECT_EQ(seam.messages[0].buttons, kMsgInfo);
 }
 
@@ -127,7 +136,8 @@ TEST_F(CoreTest, SettingsReadErrorAtStartIsAConnectionErrorNotAFirstRun) {
   EXPECT_FALSE(d.core.connect());
   EXPECT_TRUE(seam.settingsModes.empty());  // the office's settings were not offered for overwriting
   ASSERT_EQ(seam.messages.size(), 1u);
-  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Ошибка связи с базой данных!\r")) << seam.messages[0].text.toStdString();
+  EXPECT_TRUE(seam.messages[0].text.contains("divide by zero", Qt::CaseInsensitive)) << seam.messages[0].text.toStdString();
 }
 
 TEST_F(CoreTest, CurrencyNamesComeFromTheOpenList) {

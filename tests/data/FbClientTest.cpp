@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <clocale>
+#include <string>
+
 #include "data/fb/Fb.h"
 #include "support/DbFixture.h"
 
@@ -195,6 +201,77 @@ TEST_F(FbClientTest, ProcedureErrorCarriesTheExceptionCode) {
   } catch (const Error& e) {
     EXPECT_TRUE(e.hasCode(isc_except)) << e.text().toStdString();
   }
+}
+
+// Another attachment ends this one, as a server restart or an administrator would: every call on it
+// then fails with a lost connection, and the attachment's owner hears of it even where the caller
+// swallows the error.
+TEST_F(FbClientTest, AKilledAttachmentIsALostConnection) {
+  std::vector<QString> heard;
+  att.setLostHandler([&](const Error& e) { heard.push_back(e.text()); });
+  Transaction tr(att, true);
+  Statement q(tr, "select count(*) from RDB$RELATIONS");
+  q.execute();
+  tr.commit();
+  att.ping();
+  {
+    Attachment admin;
+    admin.attach(db.params());
+    Transaction kill(admin);
+    kill.start();
+    admin.executeImmediate(kill, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    kill.commit();
+  }
+  try {
+    q.execute();
+    FAIL() << "the statement ran on a killed attachment";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.isConnectionLost()) << e.text().toStdString();
+  }
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_TRUE(att.isLost());
+  EXPECT_THROW(att.ping(), Error);
+  EXPECT_EQ(heard.size(), 2u);
+  // errors of the statement itself are no lost connection
+  Attachment other;
+  other.attach(db.params());
+  Transaction t2(other);
+  try {
+    Statement bad(t2, "select NOPE from RDB$DATABASE");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_FALSE(e.isConnectionLost());
+  }
+  EXPECT_FALSE(other.isLost());
+  tr.rollback();
+}
+
+// A database in a folder with Cyrillic letters, made and opened while the process's locale is C.
+TEST(FbNames, ACyrillicPathUnderTheCLocale) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("Склад")));
+  ConnectParams p;
+  p.database = tmp.filePath(QStringLiteral("Склад/Тест.fdb"));
+  p.user = QStringLiteral("SYSDBA");
+  p.password = QStringLiteral("masterkey");
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "C");
+  QString failure;
+  try {
+    Attachment a;
+    a.create(p);
+    a.detach();
+    a.attach(p);
+    Transaction tr(a, true);
+    Statement q(tr, "select MON$DATABASE_NAME from MON$DATABASE");
+    q.execute();
+    failure = q.field(0).toString().endsWith(QStringLiteral("Тест.fdb")) ? QString() : q.field(0).toString();
+  } catch (const Error& e) {
+    failure = e.text();
+  }
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  EXPECT_TRUE(QFile::exists(p.database));  // the name on disk is the UTF-8 one
 }
 
 TEST(FbServerName, LocalPathsHaveNoServer) {

@@ -89,7 +89,7 @@ TEST_F(ServerTest, WrongPasswordIsAConnectionError) {
   Core core(seam, data.path(), data.path());
   EXPECT_FALSE(core.connect());
   ASSERT_EQ(seam.messages.size(), 1u);
-  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Ошибка связи с базой данных!\r")) << seam.messages[0].text.toStdString();
 }
 
 }  // namespace

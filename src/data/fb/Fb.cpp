@@ -61,6 +61,19 @@ auto guarded(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper*>())) {
   }
 }
 
+// A call on an attachment: a lost connection is told to the attachment before the error is thrown.
+template <class F>
+auto guardedOn(Attachment& att, F&& f) -> decltype(f(std::declval<ThrowStatusWrapper*>())) {
+  Status s;
+  try {
+    return f(&s.w);
+  } catch (const FbException& e) {
+    Error err = toError(e);
+    if (err.isConnectionLost()) att.noteLost(err);
+    throw err;
+  }
+}
+
 // Firebird dates count days from 17.11.1858, which is Julian day 2400001.
 constexpr qint64 kDateBase = 2400001;
 
@@ -80,6 +93,16 @@ Error::Error(const QString& text, std::vector<long> codes, int sqlCode)
     : std::runtime_error(text.toStdString()), text_(text), codes_(std::move(codes)), sqlCode_(sqlCode) {}
 
 bool Error::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+
+bool Error::isConnectionLost() const {
+  static const long kLost[] = {
+      isc_network_error, isc_net_read_err,  isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+      isc_net_server_shutdown, isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_bad_db_handle,
+  };
+  for (long c : kLost)
+    if (hasCode(c)) return true;
+  return false;
+}
 
 // ---------------------------------------------------------------- Value
 
@@ -178,6 +201,8 @@ namespace {
 std::vector<unsigned char> makeDpb(const ConnectParams& p, bool create, int pageSize) {
   return guarded([&](ThrowStatusWrapper* st) {
     IXpbBuilder* b = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    // the file name and the strings below are UTF-8 whatever the process's locale
+    b->insertTag(st, isc_dpb_utf8_filename);
     b->insertString(st, isc_dpb_user_name, p.user.toUtf8().constData());
     b->insertString(st, isc_dpb_password, p.password.toUtf8().constData());
     b->insertString(st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
@@ -203,7 +228,7 @@ void Attachment::open(const ConnectParams& params, bool create, int pageSize) {
   params_ = params;
   utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
   const auto dpb = makeDpb(params, create, pageSize);
-  const QByteArray name = params.database.toLocal8Bit();
+  const QByteArray name = params.database.toUtf8();
   att_ = guarded([&](ThrowStatusWrapper* st) {
     IProvider* prov = master()->getDispatcher();
     IAttachment* a = nullptr;
@@ -217,6 +242,20 @@ void Attachment::open(const ConnectParams& params, bool create, int pageSize) {
     prov->release();
     return a;
   });
+  lost_ = false;
+}
+
+void Attachment::ping() {
+  if (!att_) throw Error(QStringLiteral("no database connection"));
+  guardedOn(*this, [&](ThrowStatusWrapper* st) {
+    att_->ping(st);
+    return 0;
+  });
+}
+
+void Attachment::noteLost(const Error& e) {
+  lost_ = true;
+  if (lostHandler_) lostHandler_(e);
 }
 
 void Attachment::detach() noexcept {
@@ -233,7 +272,7 @@ void Attachment::detach() noexcept {
 void Attachment::executeImmediate(Transaction& tr, const QString& sql) {
   if (!att_) throw Error(QStringLiteral("no database connection"));
   const QByteArray text = encode(sql);
-  guarded([&](ThrowStatusWrapper* st) {
+  guardedOn(*this, [&](ThrowStatusWrapper* st) {
     att_->execute(st, tr.raw(), unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     return 0;
   });
@@ -264,7 +303,7 @@ void Transaction::start(Isolation isolation) {
                                          access};
   const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait, access};
   const bool rc = isolation == Isolation::ReadCommitted;
-  tr_ = guarded([&](ThrowStatusWrapper* st) {
+  tr_ = guardedOn(att_, [&](ThrowStatusWrapper* st) {
     return att_.raw()->startTransaction(st, rc ? sizeof readCommitted : sizeof snapshot, rc ? readCommitted : snapshot);
   });
 }
@@ -277,7 +316,7 @@ ITransaction* Transaction::raw() {
 void Transaction::commit() {
   if (!tr_) throw Error(QStringLiteral("no active transaction"));
   closeCursors();
-  guarded([&](ThrowStatusWrapper* st) {
+  guardedOn(att_, [&](ThrowStatusWrapper* st) {
     tr_->commit(st);  // releases on success
     return 0;
   });
@@ -396,7 +435,7 @@ void Statement::prepare(const QString& sql) {
   const QByteArray text = tr_.attachment().encode(translated);
   Attachment& att = tr_.attachment();
   if (!att.isAttached()) throw Error(QStringLiteral("no database connection"));
-  guarded([&](ThrowStatusWrapper* st) {
+  guardedOn(att, [&](ThrowStatusWrapper* st) {
     stmt_ = att.raw()->prepare(st, tr_.raw(), unsigned(text.size()), text.constData(), 3,
                                IStatement::PREPARE_PREFETCH_METADATA);
     inMeta_ = stmt_->getInputMetadata(st);
@@ -543,7 +582,7 @@ void Statement::buildInput(std::vector<unsigned char>& buf, IMessageMetadata*& m
 
 void Statement::decodeRow() {
   Attachment& att = tr_.attachment();
-  guarded([&](ThrowStatusWrapper* st) {
+  guardedOn(att, [&](ThrowStatusWrapper* st) {
     const unsigned n = outMeta_->getCount(st);
     for (unsigned i = 0; i < n; ++i) {
       const unsigned char* p = outBuf_.data() + outMeta_->getOffset(st, i);
@@ -614,7 +653,7 @@ void Statement::decodeRow() {
 void Statement::execute() {
   if (!stmt_) throw Error(QStringLiteral("statement not prepared"));
   close();
-  const unsigned type = guarded([&](ThrowStatusWrapper* st) { return stmt_->getType(st); });
+  const unsigned type = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) { return stmt_->getType(st); });
   if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
     open();
     const bool got = next();
@@ -627,7 +666,7 @@ void Statement::execute() {
   buildInput(inBuf, meta);
   const bool hasOut = !fieldNames_.isEmpty();
   try {
-    guarded([&](ThrowStatusWrapper* st) {
+    guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) {
       stmt_->execute(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, hasOut ? outMeta_ : nullptr,
                      hasOut ? outBuf_.data() : nullptr);
       return 0;
@@ -649,7 +688,7 @@ void Statement::open() {
   IMessageMetadata* meta = nullptr;
   buildInput(inBuf, meta);
   try {
-    rs_ = guarded([&](ThrowStatusWrapper* st) {
+    rs_ = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) {
       return stmt_->openCursor(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, outMeta_, 0);
     });
   } catch (...) {
@@ -663,7 +702,7 @@ void Statement::open() {
 
 bool Statement::next() {
   if (!rs_) return false;
-  const int r = guarded([&](ThrowStatusWrapper* st) { return rs_->fetchNext(st, outBuf_.data()); });
+  const int r = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) { return rs_->fetchNext(st, outBuf_.data()); });
   hasRow_ = r == IStatus::RESULT_OK;
   if (hasRow_) decodeRow();
   return hasRow_;

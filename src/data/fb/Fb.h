@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <variant>
@@ -36,6 +37,10 @@ class Error : public std::runtime_error {
   long gdsCode() const { return codes_.empty() ? 0 : codes_.front(); }
   bool hasCode(long code) const;
   int sqlCode() const { return sqlCode_; }
+  // The connection to the database is gone: a network failure, the server stopped or restarted,
+  // the database shut down or the attachment killed. Nothing more can be done on that attachment;
+  // it has to be attached anew.
+  bool isConnectionLost() const;
 
  private:
   QString text_;
@@ -99,6 +104,16 @@ class Attachment {
   void detach() noexcept;
   bool isAttached() const { return att_ != nullptr; }
   const ConnectParams& params() const { return params_; }
+  // One round trip to the server; throws Error when the connection does not answer.
+  void ping();
+
+  // Told whenever a call on this attachment (or a transaction or statement on it) finds the
+  // connection lost, before the error is thrown to the caller, so that whoever owns the connection
+  // learns of it even when the caller swallows the error. Attaching again clears `isLost()`.
+  using LostHandler = std::function<void(const Error&)>;
+  void setLostHandler(LostHandler handler) { lostHandler_ = std::move(handler); }
+  bool isLost() const { return lost_; }
+  void noteLost(const Error& e);  // called by the client's calls on a lost connection
 
   // Runs one statement without parameters or results (DDL and the like) in `tr`.
   void executeImmediate(Transaction& tr, const QString& sql);
@@ -113,6 +128,8 @@ class Attachment {
   Firebird::IAttachment* att_ = nullptr;
   ConnectParams params_;
   bool utf8_ = false;
+  bool lost_ = false;
+  LostHandler lostHandler_;
 };
 
 // How a transaction sees the work of others: each statement the latest committed data, or the
