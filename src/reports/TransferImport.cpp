@@ -238,14 +238,15 @@ bool TransferImport::checkStock() {
 }
 
 void TransferImport::createOrders() {
-  // the walk over the rows by store, distributor and article runs on the server: SP_INSERT_ORDER
-  // (priced in the store's sale category), SP_INSERT_TEMP_ITEMS per article and SP_SAVE_ORDER
+  // the orders, their lines and the stock they move are written on the server by a few statements
+  // over all the rows, with the result of saving each order through SP_INSERT_ORDER (priced in the
+  // store's sale category), SP_INSERT_TEMP_ITEMS per article and SP_SAVE_ORDER
   const QDateTime now = QDateTime::currentDateTime();
   const QString remark =
       QStringLiteral("Заказ создан автоматически при импортировании из отчета. Дата импортирования: ") +
       now.toString(QStringLiteral("dd.MM.yyyy г. HH:mm:ss"));
   fb::ProcedureCaller& sp = *core_.procedure();
-  sp.prepare(QStringLiteral("SP_IMPORT_TEMP_TRANSFER"));
+  sp.prepare(QStringLiteral("SP_SAVE_TEMP_TRANSFER"));
   sp.set(QStringLiteral("IP_OC"), core_.curOC);
   sp.set(QStringLiteral("IP_PERIOD"), core_.curPeriod);
   sp.set(QStringLiteral("IP_REMARK"), remark);

@@ -245,4 +245,112 @@ TEST_F(TransferImportTest, WorkRowsLeftBehindOrOfAnotherWorkstationAreNotImporte
   EXPECT_EQ(workRows(), 0);
 }
 
+// ------------------------------------------------------------------ the orders written at once
+
+// The same transfer rows turned into orders on two copies of one office: by the walk that saves
+// each order through SP_INSERT_ORDER, SP_INSERT_TEMP_ITEMS and SP_SAVE_ORDER, and by the
+// statements over all rows that the import uses. Every column of the orders, lines and balances
+// must come out the same, and so must the order numbers drawn.
+class TransferSaveTest : public ::testing::Test {
+ protected:
+  // The sample office, with a balance row whose quantity is unknown, one of another period, and
+  // transfer rows: summed lines, a line of 0, a return (negative), a store buying from another
+  // store (its stock grows), sales that cancel out on one balance, and another operator's row.
+  TransferSaveTest() {
+    for (TestDatabase* d : {&walk, &statements}) {
+      fillSampleOffice(d->path());
+      QStringList sql{"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 10)",
+                      "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, null)",
+                      "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (1, '0000002', 2001, 7)"};
+      for (const char* row : {"'TST01', '0000001', '0000100', 1001, 3", "'TST01', '0000001', '0000100', 1001, 2",
+                              "'TST01', '0000001', '0000100', 1002, 0", "'TST01', '0000001', '0000101', 1002, 4",
+                              "'TST01', '0000001', '0000101', 2001, -2", "'TST01', '0000002', '0000001', 1001, 5",
+                              "'TST01', '0000002', '0000001', 2001, 1", "'TST01', '0000001', '0000002', 2001, 1",
+                              "'TST01', '0000001', '0000002', 2001, -1", "'TST01', '0000002', '0000100', 1002, 6",
+                              "'TST01', '0000002', '0000101', 2001, 2", "'TST01', '0000002', '0000100', 2001, -3",
+                              "'OTHER', '0000001', '0000100', 1001, 100"})
+        sql << QStringLiteral("insert into TEMP_TRANSFER (TT_OC, TT_STORE_ID, TT_CUST_ID, TT_ARTICLE, TT_QTY) values (%1)")
+                   .arg(QLatin1String(row));
+      execSql(d->path(), sql);
+    }
+  }
+
+  // Runs the procedure over the operator's rows with fixed stamps; false when the server refused.
+  static bool save(const TestDatabase& d, const char* procedure) {
+    fb::Attachment att;
+    att.attach(d.params());
+    fb::Transaction tr(att);
+    tr.start();
+    try {
+      fb::Statement st(tr, QStringLiteral("execute procedure %1('TST01', 24310, 'Импорт', '2026-12-13', '10:20:30')")
+                               .arg(QLatin1String(procedure)));
+      st.execute();
+    } catch (const fb::Error&) {
+      tr.rollback();
+      return false;
+    }
+    tr.commit();
+    return true;
+  }
+
+  // Every row of the orders, lines and balances, and the order generator.
+  static QStringList dump(const TestDatabase& d) {
+    fb::Attachment att;
+    att.attach(d.params());
+    fb::Transaction tr(att, true);
+    tr.start();
+    QStringList rows;
+    for (const char* sql : {"select * from ORDERS order by ORDER_ID", "select * from ITEMS order by 1, 2",
+                            "select * from RESERVES order by 1, 2, 3", "select gen_id(GEN_ORDERS_ID, 0) from RDB$DATABASE",
+                            "select count(*) from TEMP_TRANSFER"}) {
+      fb::Statement q(tr, QLatin1String(sql));
+      q.open();
+      while (q.next()) {
+        QStringList fields;
+        for (const fb::Value& v : q.row()) fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        rows << fields.join(QLatin1Char('|'));
+      }
+    }
+    tr.rollback();
+    return rows;
+  }
+
+  TestDatabase walk, statements;
+};
+
+TEST_F(TransferSaveTest, WritesWhatSavingEachOrderWrites) {
+  const QStringList before = dump(statements);
+  ASSERT_TRUE(save(walk, "SP_IMPORT_TEMP_TRANSFER"));
+  ASSERT_TRUE(save(statements, "SP_SAVE_TEMP_TRANSFER"));
+  const QStringList expected = dump(walk), got = dump(statements);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(got.size() - before.size(), 6 + 10 + 4);  // six orders, ten lines, four new balances
+  // the unknown quantity becomes a number, a store's purchase adds to its stock, and a balance
+  // whose moves cancel out is still made (store 2, article 2001: 1 and 2 sold, 3 given back)
+  EXPECT_TRUE(got.contains("0|0000001|1002|-4"));
+  EXPECT_TRUE(got.contains("0|0000001|2001|3"));
+  EXPECT_TRUE(got.contains("0|0000002|2001|0"));
+}
+
+TEST_F(TransferSaveTest, RefusesWhatSavingEachOrderRefuses) {
+  // an article not in the catalogue, a buyer who is no customer, a summed quantity that does not
+  // fit a line: both ways refuse, and nothing is written
+  for (const char* row : {"'TST01', '0000002', '0000100', 4242, 1", "'TST01', '0000002', '0000555', 1001, 1",
+                          "'TST01', '0000002', '0000100', 1001, 2000000000"}) {
+    SCOPED_TRACE(row);
+    TestDatabase a, b;
+    for (TestDatabase* d : {&a, &b}) {
+      fillSampleOffice(d->path());
+      execSql(d->path(), {QStringLiteral("insert into TEMP_TRANSFER (TT_OC, TT_STORE_ID, TT_CUST_ID, TT_ARTICLE, TT_QTY) "
+                                         "values ('TST01', '0000002', '0000100', 1001, 2000000000)"),
+                          QStringLiteral("insert into TEMP_TRANSFER (TT_OC, TT_STORE_ID, TT_CUST_ID, TT_ARTICLE, TT_QTY) "
+                                         "values (%1)").arg(QLatin1String(row))});
+    }
+    const QStringList before = dump(b);
+    EXPECT_FALSE(save(a, "SP_IMPORT_TEMP_TRANSFER"));
+    EXPECT_FALSE(save(b, "SP_SAVE_TEMP_TRANSFER"));
+    EXPECT_EQ(dump(b), before);
+  }
+}
+
 }  // namespace

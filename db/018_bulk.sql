@@ -1,0 +1,254 @@
+/*
+  018_bulk.sql: the imports written a whole file at a time.
+
+  The bonus import and distribution load the period's bonuses into a
+  temporary table and write them with one statement (SP_SAVE_TEMP_BONUSES),
+  each as SP_I_U_BONUS writes one.
+
+  The transfer-file import turns an operator's TEMP_TRANSFER rows into saved
+  orders with a few statements over all of them (SP_SAVE_TEMP_TRANSFER)
+  instead of a walk of procedure calls per order and line. The result is the
+  one the walk through SP_INSERT_ORDER, SP_INSERT_TEMP_ITEMS and SP_SAVE_ORDER
+  gives (SP_IMPORT_TEMP_TRANSFER): the same orders with the same numbers,
+  lines, sums and stamps, and the same balances. Its work rows live in two
+  temporary tables private to the transaction.
+
+  Like every procedure that changes balances, it first locks the RESERVES
+  rows it will change, in the order of their key (store, period, article),
+  creating the missing ones in that order, and changes them after that, so
+  that two workstations moving the same balances wait for each other instead
+  of locking each other out.
+
+  The script can run again over a database that has it.
+*/
+SET SQL DIALECT 3;
+SET NAMES UTF8;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  /* the orders of a transfer file: one per store and distributor, numbered 1, 2, ... in that order */
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'TEMP_TRANSFER_ORDERS')) THEN
+  BEGIN
+    EXECUTE STATEMENT
+      'CREATE GLOBAL TEMPORARY TABLE TEMP_TRANSFER_ORDERS (
+         TTO_NO        INTEGER NOT NULL,
+         TTO_STORE_ID  VARCHAR(10),
+         TTO_CUST_ID   VARCHAR(10),
+         TTO_PC        INTEGER,
+         TTO_BUYER_ID  VARCHAR(10),
+         CONSTRAINT PK_TEMP_TRANSFER_ORDERS PRIMARY KEY (TTO_NO)
+       ) ON COMMIT DELETE ROWS';
+    EXECUTE STATEMENT 'CREATE INDEX IDX_TEMP_TRANSFER_ORDERS ON TEMP_TRANSFER_ORDERS (TTO_STORE_ID, TTO_CUST_ID)';
+  END
+  /* their lines: one per order and article, the quantities of the file summed, with the stores whose
+     stock they move (the buyer only when it is a store); TTL_KNOWN is NULL for an article the catalogue
+     does not have */
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'TEMP_TRANSFER_LINES')) THEN
+    EXECUTE STATEMENT
+      'CREATE GLOBAL TEMPORARY TABLE TEMP_TRANSFER_LINES (
+         TTL_NO       INTEGER NOT NULL,
+         TTL_ARTICLE  INTEGER,
+         TTL_QTY      INTEGER,
+         TTL_SCORE    NUMERIC(18,2),
+         TTL_PRICE    NUMERIC(18,2),
+         TTL_KNOWN    INTEGER,
+         TTL_STORE_ID VARCHAR(10),
+         TTL_BUYER_ID VARCHAR(10)
+       ) ON COMMIT DELETE ROWS';
+  /* bonuses of one period as SP_I_U_BONUS takes them, one row per distributor */
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'TEMP_BONUSES')) THEN
+    EXECUTE STATEMENT
+      'CREATE GLOBAL TEMPORARY TABLE TEMP_BONUSES (
+         TB_DISTR_ID        VARCHAR(10),
+         TB_BASIC_NAME      VARCHAR(150),
+         TB_DISTR_NAME      VARCHAR(150),
+         TB_BONUS           NUMERIC(18,2),
+         TB_TYPE_CB         INTEGER,
+         TB_AMOUNT_CB       NUMERIC(18,2),
+         TB_BONUS_ON_HAND   NUMERIC(18,2),
+         TB_STORE_ID        VARCHAR(10)
+       ) ON COMMIT DELETE ROWS';
+END^
+SET TERM ; ^
+
+COMMIT;
+
+SET TERM ^ ;
+
+/*
+  Writes the bonuses of TEMP_BONUSES into the period: a distributor's row of
+  the period takes the new values and the last change, a new one is inserted
+  with them as creation and last change, as SP_I_U_BONUS does; the remarks
+  stay. The work rows are emptied.
+*/
+CREATE OR ALTER PROCEDURE SP_SAVE_TEMP_BONUSES (
+  IP_BNS_PERIOD_ID  INTEGER,
+  IP_BNS_CUR_DATE   DATE,
+  IP_BNS_CUR_TIME   TIME,
+  IP_BNS_OC         VARCHAR(6))
+AS
+BEGIN
+  MERGE INTO BONUSES B
+    USING TEMP_BONUSES T
+    ON B.BNS_PERIOD_ID = :IP_BNS_PERIOD_ID AND B.BNS_DISTR_ID = T.TB_DISTR_ID
+  WHEN MATCHED THEN
+    UPDATE SET
+      B.BNS_BASIC_NAME = T.TB_BASIC_NAME,
+      B.BNS_DISTR_NAME = T.TB_DISTR_NAME,
+      B.BNS_BONUS = T.TB_BONUS,
+      B.BNS_TYPE_CB = T.TB_TYPE_CB,
+      B.BNS_AMOUNT_CB = T.TB_AMOUNT_CB,
+      B.BNS_BONUS_ON_HAND = T.TB_BONUS_ON_HAND,
+      B.BNS_STORE_ID = T.TB_STORE_ID,
+      B.BNS_LE_DATE = :IP_BNS_CUR_DATE,
+      B.BNS_LE_TIME = :IP_BNS_CUR_TIME,
+      B.BNS_OC = :IP_BNS_OC
+  WHEN NOT MATCHED THEN
+    INSERT (BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME, BNS_BONUS, BNS_TYPE_CB, BNS_AMOUNT_CB,
+            BNS_BONUS_ON_HAND, BNS_STORE_ID, BNS_CR_DATE, BNS_CR_TIME, BNS_CR_OC, BNS_LE_DATE, BNS_LE_TIME, BNS_OC)
+      VALUES (:IP_BNS_PERIOD_ID, T.TB_DISTR_ID, T.TB_BASIC_NAME, T.TB_DISTR_NAME, T.TB_BONUS, T.TB_TYPE_CB,
+              T.TB_AMOUNT_CB, T.TB_BONUS_ON_HAND, T.TB_STORE_ID, :IP_BNS_CUR_DATE, :IP_BNS_CUR_TIME, :IP_BNS_OC,
+              :IP_BNS_CUR_DATE, :IP_BNS_CUR_TIME, :IP_BNS_OC);
+  DELETE FROM TEMP_BONUSES;
+END^
+
+/*
+  Turns an operator's transfer rows into saved orders, one per store and
+  distributor, with the distributor as buyer, the store as sender, the
+  store's sale price category (or, where it has none, the category
+  SP_INSERT_ORDER would propose), the date, time and operator code given as
+  creation and last change, and the remark given. The orders take their
+  numbers from GEN_ORDERS_ID in the order of store and distributor; a line is
+  an article with the file's quantities summed, its score from the catalogue
+  and its price in the order's category (0 where there is none), a line of
+  quantity 0 included; the sums of scores and prices follow from the lines.
+  The stock moves from the store to the buyer (to a buyer that is a store
+  only). An unknown customer, sender, price category or article raises the
+  exception the single-order procedures raise, and a summed quantity that
+  does not fit a line raises an error: the caller rolls everything back.
+  OP_ORDERS is the number of orders made.
+*/
+CREATE OR ALTER PROCEDURE SP_SAVE_TEMP_TRANSFER (
+  IP_OC        VARCHAR(6),
+  IP_PERIOD    INTEGER,
+  IP_REMARK    VARCHAR(500),
+  IP_CUR_DATE  DATE,
+  IP_CUR_TIME  TIME)
+RETURNS (OP_ORDERS INTEGER)
+AS
+  DECLARE VARIABLE V_FIRST INTEGER;
+  DECLARE VARIABLE V_CUST VARCHAR(10);
+  DECLARE VARIABLE V_STORE VARCHAR(10);
+  DECLARE VARIABLE V_PC INTEGER;
+  DECLARE VARIABLE V_PROBLEM INTEGER;
+  DECLARE VARIABLE V_ARTICLE INTEGER;
+  DECLARE VARIABLE V_QTY INTEGER;
+BEGIN
+  /* (the work rows go with the transaction; these are of an earlier call in it) */
+  DELETE FROM TEMP_TRANSFER_LINES;
+  DELETE FROM TEMP_TRANSFER_ORDERS;
+
+  INSERT INTO TEMP_TRANSFER_ORDERS (TTO_NO, TTO_STORE_ID, TTO_CUST_ID, TTO_PC, TTO_BUYER_ID)
+    SELECT ROW_NUMBER() OVER (ORDER BY K.STORE_ID, K.CUST_ID), K.STORE_ID, K.CUST_ID,
+           COALESCE(S.STORE_SALE_PC,
+                    IIF(EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = K.CUST_ID AND C.CUST_TYPE >= 1000), NULL,
+                        (SELECT B.STORE_SUPLLY_PC FROM STORES B WHERE B.STORE_ID = K.CUST_ID))),
+           IIF(EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = K.CUST_ID AND C.CUST_TYPE < 1000), K.CUST_ID, NULL)
+      FROM (SELECT DISTINCT T.TT_STORE_ID AS STORE_ID, T.TT_CUST_ID AS CUST_ID
+              FROM TEMP_TRANSFER T WHERE T.TT_OC = :IP_OC) K
+      LEFT JOIN STORES S ON S.STORE_ID = K.STORE_ID;
+  OP_ORDERS = ROW_COUNT;
+  IF (OP_ORDERS = 0) THEN
+    EXIT;
+
+  /* the first order that SP_INSERT_ORDER would refuse */
+  SELECT FIRST 1 O.TTO_CUST_ID, O.TTO_STORE_ID, O.TTO_PC,
+         IIF(NOT EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = O.TTO_CUST_ID), 1,
+             IIF(NOT EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = O.TTO_STORE_ID), 2, 3))
+    FROM TEMP_TRANSFER_ORDERS O
+   WHERE NOT EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = O.TTO_CUST_ID)
+      OR NOT EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = O.TTO_STORE_ID)
+      OR NOT EXISTS(SELECT 1 FROM PRICES_CATEGORIES P WHERE P.PC_ID = O.TTO_PC)
+   ORDER BY O.TTO_NO
+    INTO :V_CUST, :V_STORE, :V_PC, :V_PROBLEM;
+  IF (ROW_COUNT > 0) THEN
+  BEGIN
+    IF (V_PROBLEM = 1) THEN
+      EXCEPTION E_CUST_NOT_FOUND 'The customer ' || COALESCE(V_CUST, 'NULL') || ' does not exist';
+    IF (V_PROBLEM = 2) THEN
+      EXCEPTION E_CUST_NOT_FOUND 'The sender ' || COALESCE(V_STORE, 'NULL') || ' does not exist';
+    EXCEPTION E_PC_NOT_FOUND 'The price category ' || COALESCE(V_PC, 'NULL') || ' does not exist';
+  END
+
+  INSERT INTO TEMP_TRANSFER_LINES (TTL_NO, TTL_ARTICLE, TTL_QTY, TTL_SCORE, TTL_PRICE, TTL_KNOWN, TTL_STORE_ID,
+                                   TTL_BUYER_ID)
+    SELECT O.TTO_NO, L.ARTICLE, L.QTY, COALESCE(G.GOOD_SCORE, 0), COALESCE(P.PR_PRICE, 0), G.GOOD_ARTICLE,
+           O.TTO_STORE_ID, O.TTO_BUYER_ID
+      FROM (SELECT T.TT_STORE_ID AS STORE_ID, T.TT_CUST_ID AS CUST_ID, T.TT_ARTICLE AS ARTICLE,
+                   COALESCE(SUM(T.TT_QTY), 0) AS QTY
+              FROM TEMP_TRANSFER T WHERE T.TT_OC = :IP_OC
+             GROUP BY T.TT_STORE_ID, T.TT_CUST_ID, T.TT_ARTICLE) L
+      JOIN TEMP_TRANSFER_ORDERS O ON O.TTO_STORE_ID = L.STORE_ID AND O.TTO_CUST_ID = L.CUST_ID
+      LEFT JOIN GOODS G ON G.GOOD_ARTICLE = L.ARTICLE
+      LEFT JOIN PRICES P ON P.PR_ARTICLE = L.ARTICLE AND P.PR_CATEGORY = O.TTO_PC;
+  SELECT FIRST 1 L.TTL_ARTICLE FROM TEMP_TRANSFER_LINES L WHERE L.TTL_KNOWN IS NULL INTO :V_ARTICLE;
+  IF (ROW_COUNT > 0) THEN
+    EXCEPTION E_GOOD_NOT_FOUND 'The article ' || COALESCE(V_ARTICLE, 'NULL') || ' does not exist';
+
+  /* the balances that move, locked (or created) in the order of their key before anything changes */
+  FOR SELECT M.STORE_ID, M.ARTICLE
+        FROM (SELECT L.TTL_STORE_ID AS STORE_ID, L.TTL_ARTICLE AS ARTICLE
+                FROM TEMP_TRANSFER_LINES L WHERE L.TTL_QTY <> 0
+              UNION
+              SELECT L.TTL_BUYER_ID, L.TTL_ARTICLE
+                FROM TEMP_TRANSFER_LINES L WHERE L.TTL_QTY <> 0 AND L.TTL_BUYER_ID IS NOT NULL) M
+       ORDER BY M.STORE_ID, M.ARTICLE
+        INTO :V_STORE, :V_ARTICLE
+  DO
+  BEGIN
+    SELECT R.RES_QTY FROM RESERVES R
+     WHERE R.RES_STORE_ID = :V_STORE AND R.RES_PERIOD_ID = 0 AND R.RES_ARTICLE = :V_ARTICLE
+      WITH LOCK
+      INTO :V_QTY;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) VALUES (0, :V_STORE, :V_ARTICLE, 0);
+  END
+
+  V_FIRST = GEN_ID(GEN_ORDERS_ID, OP_ORDERS) - OP_ORDERS;
+  INSERT INTO ORDERS (ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, ORDER_PC,
+                      ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, ORDER_SUM_PRICES,
+                      ORDER_TYPE, ORDER_REMARK, ORDER_SESSION_ID,
+                      ORDER_CR_DATE, ORDER_CR_TIME, ORDER_CR_OC, ORDER_ED_DATE, ORDER_ED_TIME, ORDER_OC)
+    SELECT :V_FIRST + O.TTO_NO, O.TTO_CUST_ID, O.TTO_STORE_ID, :IP_CUR_DATE, :IP_PERIOD, O.TTO_PC,
+           0, 0, 0, S.SCORES, S.PRICES, 0, :IP_REMARK, 0,
+           :IP_CUR_DATE, :IP_CUR_TIME, :IP_OC, :IP_CUR_DATE, :IP_CUR_TIME, :IP_OC
+      FROM (SELECT L.TTL_NO, SUM(L.TTL_SCORE * L.TTL_QTY) AS SCORES, SUM(L.TTL_PRICE * L.TTL_QTY) AS PRICES
+              FROM TEMP_TRANSFER_LINES L GROUP BY L.TTL_NO) S
+      JOIN TEMP_TRANSFER_ORDERS O ON O.TTO_NO = S.TTL_NO;
+  INSERT INTO ITEMS (ITEM_ORDER_ID, ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE)
+    SELECT :V_FIRST + L.TTL_NO, L.TTL_ARTICLE, L.TTL_QTY, L.TTL_SCORE, L.TTL_PRICE
+      FROM TEMP_TRANSFER_LINES L;
+
+  /* what each balance gains: the buyer (a store) what it bought, the store less what it sold */
+  MERGE INTO RESERVES R
+    USING (SELECT M.STORE_ID, M.ARTICLE, SUM(M.QTY) AS QTY
+             FROM (SELECT L.TTL_STORE_ID AS STORE_ID, L.TTL_ARTICLE AS ARTICLE, -L.TTL_QTY AS QTY
+                     FROM TEMP_TRANSFER_LINES L WHERE L.TTL_QTY <> 0
+                   UNION ALL
+                   SELECT L.TTL_BUYER_ID, L.TTL_ARTICLE, L.TTL_QTY
+                     FROM TEMP_TRANSFER_LINES L WHERE L.TTL_QTY <> 0 AND L.TTL_BUYER_ID IS NOT NULL) M
+            GROUP BY M.STORE_ID, M.ARTICLE) D
+    ON R.RES_PERIOD_ID = 0 AND R.RES_STORE_ID = D.STORE_ID AND R.RES_ARTICLE = D.ARTICLE
+  WHEN MATCHED THEN
+    UPDATE SET R.RES_QTY = COALESCE(R.RES_QTY, 0) + D.QTY;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+INSERT INTO DB_VERSION (VER_NUMBER, VER_NAME, VER_APPLIED)
+  VALUES (18, '018_bulk', CURRENT_TIMESTAMP);
+
+COMMIT;
