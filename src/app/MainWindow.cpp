@@ -348,23 +348,24 @@ void MainWindow::pageChanged(int index) {
   if (index < 0 || index >= int(std::size(kPageCodes))) return;
   office_.core.curPage = kPageCodes[index];
   if (!setUp_) return;
+  // The number lists stay as they are (their refresh buttons re-read them); the lists that follow
+  // the current customer or store are told which one is current, now that their page is shown.
   switch (office_.core.curPage) {
     case page::kCustomers:
       fillStoreSelectors();
-      office_.participants.distrRefresh();
       break;
     case page::kOrders:
-      office_.participants.custRefresh();
+      office_.participants.announceCurrentCustomer();
       fillPeriodSelectors();
       reselectCurrent();
       break;
     case page::kFinances:
-      office_.participants.storeRefresh();
+      office_.participants.announceCurrentStore();
       fillPeriodSelectors();
       reselectCurrent();
       break;
     case page::kBonuses:
-      office_.participants.custRefresh();
+      office_.participants.announceCurrentCustomer();
       fillPeriodSelectors();
       break;
     default:

@@ -527,6 +527,7 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
     return false;
   }
   if (!log.isEmpty()) core_.seam().showLog(log);
+  core_.recomputeStatistics({QStringLiteral("BONUSES")});
   core_.curPeriod = period;
   ignoringErrors([&] { openBonuses(2, period, QString(), At::First); });
   core_.showMessageDlg(kDistributeCaption,

@@ -194,6 +194,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
     core_.showMessageDlg(kCaption, kFailed, kMsgInfo);
     return false;
   }
+  core_.recomputeStatistics({QStringLiteral("SERIES"), QStringLiteral("GOODS"), QStringLiteral("PRICES")});
   core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!"), kMsgInfo);
   return true;
 }

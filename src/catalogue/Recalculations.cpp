@@ -27,7 +27,8 @@ QString coefficientText(const Decimal& k) {
 }
 
 // Runs `work` in one editing transaction and says how it ended.
-bool recalculate(Core& core, const QString& caption, const QString& success, const std::function<void()>& work) {
+bool recalculate(Core& core, const QString& caption, const QString& success, const QStringList& tables,
+                 const std::function<void()>& work) {
   try {
     EditTransaction tr(core);
     work();
@@ -36,6 +37,7 @@ bool recalculate(Core& core, const QString& caption, const QString& success, con
     core.showMessageDlg(caption, kFailure, kMsgInfo);
     return false;
   }
+  core.recomputeStatistics(tables);
   core.showMessageDlg(caption, success, kMsgInfo);
   return true;
 }
@@ -53,7 +55,7 @@ bool Catalogue::recalcSalePrice() {
     core_.showMessageDlg(caption, kFailure, kMsgInfo);
     return false;
   }
-  return recalculate(core_, caption, QStringLiteral("Перерасчет цены продажи успешно завершен!"), [&] {
+  return recalculate(core_, caption, QStringLiteral("Перерасчет цены продажи успешно завершен!"), {QStringLiteral("GOODS")}, [&] {
     fb::Statement st(core_.editTransaction(),
                      QStringLiteral("update GOODS set GOOD_PRICE = GOOD_SUPLLY_PRICE * ") + coefficientText(k));
     st.execute();
@@ -63,7 +65,7 @@ bool Catalogue::recalcSalePrice() {
 bool Catalogue::recalcReserves() {
   const QString caption = QStringLiteral("Перерасчет остатков продукции");
   if (!askedTwice(core_, caption, QStringLiteral("Перерасчитать остатки продукции на всех складах?"))) return false;
-  return recalculate(core_, caption, QStringLiteral("Перерасчет остатков успешно завершен!"),
+  return recalculate(core_, caption, QStringLiteral("Перерасчет остатков успешно завершен!"), {QStringLiteral("RESERVES")},
                      [&] { core_.callProc(QStringLiteral("SP_RECALC_RESERVES")); });
 }
 

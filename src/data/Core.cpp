@@ -70,6 +70,17 @@ QString sqlCustName(const char* column) {
   return QStringLiteral("coalesce(nullif(FN_CUST_NAME(%1), ''), 'Данные отсутствуют')").arg(QLatin1String(column));
 }
 
+QString sqlJoinedCustName(const char* storeAlias, const char* distrAlias) {
+  return QStringLiteral("coalesce(nullif(case when %1.STORE_ID is not null then %1.STORE_NAME else %2.DISTR_NAME end, ''), "
+                        "'Данные отсутствуют')")
+      .arg(QLatin1String(storeAlias), QLatin1String(distrAlias));
+}
+
+QString sqlCustNameJoins(const char* column, const char* storeAlias, const char* distrAlias) {
+  return QStringLiteral("left join STORES %2 on %2.STORE_ID = %1 left join DISTRIBUTORS %3 on %3.DISTR_ID = %1")
+      .arg(QLatin1String(column), QLatin1String(storeAlias), QLatin1String(distrAlias));
+}
+
 QString sqlPeriodName(const char* column) {
   return QStringLiteral("(select P.PER_NAME from PERIODS P where P.PER_ID = %1)").arg(QLatin1String(column));
 }
@@ -666,6 +677,19 @@ bool Core::periodAddYear() {
 
 QVector<QPair<int, QString>> Core::readPeriods() {
   return readPairs(QStringLiteral("select PER_ID, PER_NAME from PERIODS order by PER_ID"));
+}
+
+void Core::recomputeStatistics(const QStringList& tables) {
+  for (const QString& table : tables) {
+    try {
+      EditTransaction tr(*this);
+      callProc(QStringLiteral("SP_SET_STATISTICS"),
+               [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_TABLE_NAME"), table); });
+      tr.commit();
+    } catch (const std::exception&) {
+      // the statistics only steer the plans: the work they follow is done and saved
+    }
+  }
 }
 
 int Core::selectPeriod() {

@@ -49,6 +49,11 @@ class ListOwner {
 // SQL of a customer's name as the look-up gives it ("Данные отсутствуют" when there is none) and
 // of a period's name, for the customer number or period code in `column` of a list's select.
 QString sqlCustName(const char* column);
+// The same name from two left joins made by sqlCustNameJoins (a store's name, else a
+// distributor's, "Данные отсутствуют" when neither has one): one pass over a list's rows in
+// place of a function call per row.
+QString sqlJoinedCustName(const char* storeAlias, const char* distrAlias);
+QString sqlCustNameJoins(const char* column, const char* storeAlias, const char* distrAlias);
 QString sqlPeriodName(const char* column);
 
 // Runs `f`, ignoring a database or other error: for list refreshes whose failure leaves the list
@@ -149,6 +154,9 @@ class Core : public QObject {
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
   // standard tail under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
+  // After bulk work on these tables: their index statistics computed anew, so that the server
+  // plans its queries from the tables' present contents. Quietly does nothing when it cannot.
+  void recomputeStatistics(const QStringList& tables);
   // What may still use a record: what it is (plural, "заказы") and the count of the rows that
   // use it, a select with the one parameter :ID.
   struct RecordUse {

@@ -93,6 +93,17 @@ int upgradeDatabase(fb::Attachment& att) {
     fb::runScript(att, s.text, s.name);
     ++ran;
   }
+  if (ran > 0) {
+    // the new scripts may have built indices on full tables: every index gets fresh statistics
+    try {
+      fb::Transaction tr(att);
+      tr.start();
+      fb::Statement(tr, QStringLiteral("execute procedure SP_SET_STATISTICS(null)")).execute();
+      tr.commit();
+    } catch (const fb::Error&) {
+      // an optimisation only: the upgrade itself is done
+    }
+  }
   return ran;
 }
 

@@ -35,15 +35,43 @@ void ListDataSet::dropStatement() {
     restoreKey_.clear();
     for (const QString& k : keyFields_) restoreKey_ << field(k);
   }
-  if (stmt_) stmt_->close();
-  stmt_.reset();
+  closeCursors();
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_}) st->reset();
+  back_ = nullptr;
+  fwd_ = nullptr;
+  atStart_ = true;
   done_ = true;  // the rows stay on view; there are no more to fetch
 }
 
 void ListDataSet::setSql(const QString& sql) {
-  close();
+  release();
   sql_ = sql;
-  stmt_.reset();
+  keyColumn_.clear();
+  keyField_.clear();
+}
+
+void ListDataSet::setKeysetSql(const QString& select, const QString& where, const QString& keyColumn,
+                               const QString& keyField) {
+  setSql(select + (where.isEmpty() ? QString() : QStringLiteral(" where (") + where + QStringLiteral(")")) +
+         QStringLiteral(" order by ") + keyColumn);
+  keysetSelect_ = select;
+  keysetWhere_ = where;
+  keyColumn_ = keyColumn;
+  keyField_ = keyField.toUpper();
+  keyFields_ = {keyField_};
+}
+
+void ListDataSet::release() {
+  close();
+  fwd_ = back_ = nullptr;
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_, &probeStmt_}) st->reset();
+}
+
+fb::Statement& ListDataSet::variant(std::unique_ptr<fb::Statement>& stmt, const QString& sql) {
+  if (!stmt) stmt = std::make_unique<fb::Statement>(tr_, sql);
+  for (const auto& p : params_)
+    if (stmt->hasParam(p.first)) stmt->setParam(p.first, p.second);
+  return *stmt;
 }
 
 void ListDataSet::setParam(const QString& name, const fb::Value& v) {
@@ -69,9 +97,11 @@ void ListDataSet::clearComputedFields() { computed_.clear(); }
 
 void ListDataSet::open() {
   emit aboutToReset();
-  if (stmt_) stmt_->close();
-  rows_.clear();
+  closeCursors();
+  clearRows();
   open_ = false;
+  atStart_ = true;
+  back_ = nullptr;
   try {
     if (!stmt_) stmt_ = std::make_unique<fb::Statement>(tr_, sql_);
     for (const auto& p : params_)
@@ -87,30 +117,39 @@ void ListDataSet::open() {
   }
   fields_ = stmt_->fieldNames();
   for (const auto& c : computed_) fields_ << c.first;
+  width_ = int(fields_.size());
+  fwd_ = stmt_.get();
   done_ = false;
   open_ = true;
   fetchRows(kFetchBatch, false);
   cur_ = -1;
-  bof_ = eof_ = rows_.isEmpty();
+  bof_ = eof_ = count_ == 0;
   emit reopened();
-  int row = rows_.isEmpty() ? -1 : 0;
+  setCur(count_ == 0 ? -1 : 0, true);
   if (!restoreKey_.isEmpty()) {
-    const int r = findKey(restoreKey_);
-    if (r >= 0) row = r;
+    const QVector<fb::Value> key = restoreKey_;
     restoreKey_.clear();
+    positionOnKey(key);
   }
-  setCur(row, true);
 }
 
-int ListDataSet::findKey(const QVector<fb::Value>& key) {
-  if (key.isEmpty() || key.size() != keyFields_.size()) return -1;
+void ListDataSet::positionOnKey(const QVector<fb::Value>& key) {
+  if (key.isEmpty() || key.size() != keyFields_.size()) return;
+  if (isKeyset()) {
+    locate(keyField_, key.front());
+    return;
+  }
+  // find the row with the same key
   for (int r = 0;; ++r) {
-    while (r >= rows_.size() && fetchMore(kFetchBatch)) {
+    while (r >= count_ && fetchMore(kFetchBatch)) {
     }
-    if (r >= rows_.size()) return -1;
+    if (r >= count_) break;
     bool same = true;
     for (int i = 0; i < keyFields_.size() && same; ++i) same = sameValue(value(r, keyFields_[i]), key[i]);
-    if (same) return r;
+    if (same) {
+      setCur(r);
+      return;
+    }
   }
 }
 
@@ -122,10 +161,22 @@ void ListDataSet::setNotify(bool on) {
   }
 }
 
+void ListDataSet::clearRows() {
+  cells_ = QVector<fb::Value>();
+  count_ = 0;
+}
+
+void ListDataSet::closeCursors() {
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_})
+    if (*st) (*st)->close();
+}
+
 void ListDataSet::close() {
   emit aboutToReset();
-  if (stmt_) stmt_->close();
-  rows_.clear();
+  closeCursors();
+  clearRows();
+  atStart_ = true;
+  back_ = nullptr;
   open_ = false;
   done_ = true;
   cur_ = -1;
@@ -139,44 +190,176 @@ void ListDataSet::refresh() {
   if (cur_ >= 0)
     for (const QString& k : keyFields_) key << field(k);
   open();
-  const int r = findKey(key);
-  if (r >= 0) setCur(r);
+  positionOnKey(key);
 }
 
 bool ListDataSet::fetchMore(int count) { return fetchRows(count, true); }
 
 bool ListDataSet::fetchRows(int count, bool announce) {
   if (!open_ || done_) return false;
-  QVector<QVector<fb::Value>> batch;
-  while (batch.size() < count) {
-    if (!stmt_->next()) {
+  // Rows are decoded straight into their place at the end of the storage; the announcement
+  // comes after, for the rows that arrived.
+  const int first = count_;
+  QVector<fb::Value> scratch;
+  int got = 0;
+  while (got < count) {
+    if (cells_.size() < qsizetype(count_ + got + 1) * width_) {
+      // grow by half again, as the list would, but in whole rows
+      const qsizetype want = std::max<qsizetype>(qsizetype(count_ + got + 1), qsizetype(count_ + got) * 3 / 2);
+      cells_.resize(want * width_);
+    }
+    fb::Value* dest = cells_.data() + qsizetype(count_ + got) * width_;
+    if (!fwd_->fetchInto(dest)) {
       done_ = true;
-      stmt_->close();
+      fwd_->close();
       break;
     }
-    QVector<fb::Value> row = stmt_->row();
-    for (const auto& c : computed_) row.append(c.second(*this, row));
-    batch.append(std::move(row));
+    compute(dest, scratch);
+    ++got;
   }
-  if (batch.isEmpty()) return false;
-  const int first = int(rows_.size());
-  if (announce) emit aboutToAppend(first, first + int(batch.size()) - 1);
-  rows_ += batch;
+  if (done_) {
+    // the list is complete: give back the room kept for rows that will not come
+    cells_.resize(qsizetype(count_ + got) * width_);
+    cells_.squeeze();
+  }
+  if (got == 0) return false;
+  if (announce) emit aboutToAppend(first, first + got - 1);
+  count_ += got;
   if (announce) emit appended();
   return true;
+}
+
+void ListDataSet::compute(fb::Value* row, QVector<fb::Value>& scratch) {
+  if (computed_.isEmpty()) return;
+  const int sqlWidth = width_ - int(computed_.size());
+  scratch = QVector<fb::Value>(row, row + sqlWidth);
+  for (int c = 0; c < computed_.size(); ++c) {
+    fb::Value v = computed_[c].second(*this, scratch);
+    scratch.append(v);
+    row[sqlWidth + c] = std::move(v);
+  }
+}
+
+int ListDataSet::fetchBefore(int count) { return fetchBeforeRows(count, true); }
+
+int ListDataSet::fetchBeforeRows(int count, bool announce) {
+  if (!open_ || atStart_ || count <= 0) return 0;
+  if (!back_) {
+    // the rows before the window, nearest first
+    fb::Statement& st = variant(beforeStmt_, keysetSelect_ + QStringLiteral(" where ") + rangeWhere(QStringLiteral(" < ")) +
+                                                 QStringLiteral(" order by ") + keyColumn_ + QStringLiteral(" desc"));
+    st.setParam(QStringLiteral("KEYSET_KEY"), value(0, keyField_));
+    st.open();
+    back_ = &st;
+  }
+  QVector<fb::Value> batch;
+  QVector<fb::Value> scratch;
+  int got = 0;
+  while (got < count) {
+    batch.resize(qsizetype(got + 1) * width_);
+    fb::Value* dest = batch.data() + qsizetype(got) * width_;
+    if (!back_->fetchInto(dest)) {
+      back_->close();
+      back_ = nullptr;
+      atStart_ = true;
+      break;
+    }
+    compute(dest, scratch);
+    ++got;
+  }
+  if (got == 0) {
+    if (atStart_ && cur_ == 0) bof_ = true;
+    return 0;
+  }
+  if (announce) emit aboutToPrepend(got);
+  // the batch came nearest first: it goes in front in the list's order
+  cells_.insert(0, qsizetype(got) * width_, fb::Value());
+  for (int r = 0; r < got; ++r)
+    std::move(batch.begin() + qsizetype(got - 1 - r) * width_, batch.begin() + qsizetype(got - r) * width_,
+              cells_.begin() + qsizetype(r) * width_);
+  count_ += got;
+  if (cur_ >= 0) cur_ += got;
+  if (announce) emit prepended();
+  return got;
+}
+
+QString ListDataSet::rangeWhere(const QString& op) const {
+  return (keysetWhere_.isEmpty() ? QString() : QStringLiteral("(") + keysetWhere_ + QStringLiteral(") and ")) +
+         keyColumn_ + op + QStringLiteral(":KEYSET_KEY");
 }
 
 void ListDataSet::fetchAll() {
   while (fetchMore(1000)) {
   }
+  while (fetchBefore(1000) > 0) {
+  }
+}
+
+bool ListDataSet::keysetLocate(const fb::Value& key) {
+  // Is the key there at all? Then the window starts at it, with some rows before it.
+  fb::Statement& probe = variant(probeStmt_, keysetSelect_ + QStringLiteral(" where ") + rangeWhere(QStringLiteral(" = ")));
+  probe.setParam(QStringLiteral("KEYSET_KEY"), key);
+  probe.execute();
+  if (!probe.hasRow()) return false;
+  fb::Statement& from = variant(fromStmt_, keysetSelect_ + QStringLiteral(" where ") + rangeWhere(QStringLiteral(" >= ")) +
+                                               QStringLiteral(" order by ") + keyColumn_);
+  from.setParam(QStringLiteral("KEYSET_KEY"), key);
+  emit aboutToReset();
+  closeCursors();
+  clearRows();
+  back_ = nullptr;
+  atStart_ = false;
+  done_ = false;
+  try {
+    from.open();
+    fwd_ = &from;
+    fetchRows(kFetchBatch, false);
+    const int before = count_ > 0 ? fetchBeforeRows(kFetchBatch / 2, false) : 0;
+    if (count_ == 0) atStart_ = true;
+    emit reopened();
+    setCur(count_ == 0 ? -1 : std::min(before, count_ - 1), true);
+  } catch (...) {
+    clearRows();
+    atStart_ = done_ = true;
+    emit reopened();
+    setCur(-1, true);
+    throw;
+  }
+  return count_ > 0;
+}
+
+bool ListDataSet::keysetLast() {
+  // The last rows, read backwards from the end; the rest comes as the rows before the window.
+  fb::Statement& tail = variant(tailStmt_, keysetSelect_ +
+                                               (keysetWhere_.isEmpty() ? QString() : QStringLiteral(" where (") + keysetWhere_ + QStringLiteral(")")) +
+                                               QStringLiteral(" order by ") + keyColumn_ + QStringLiteral(" desc"));
+  emit aboutToReset();
+  closeCursors();
+  clearRows();
+  done_ = true;
+  atStart_ = false;
+  try {
+    tail.open();
+    back_ = &tail;
+    fetchBeforeRows(kFetchBatch, false);
+  } catch (...) {
+    back_ = nullptr;
+    atStart_ = true;
+    emit reopened();
+    setCur(-1, true);
+    throw;
+  }
+  emit reopened();
+  setCur(count_ - 1, true);
+  return count_ > 0;
 }
 
 int ListDataSet::recordCount() {
   fetchAll();
-  return int(rows_.size());
+  return count_;
 }
 
-bool ListDataSet::isEmpty() { return rows_.isEmpty(); }
+bool ListDataSet::isEmpty() { return count_ == 0; }
 
 void ListDataSet::setCur(int row, bool force) {
   const bool changed = row != cur_ || force;
@@ -184,25 +367,29 @@ void ListDataSet::setCur(int row, bool force) {
   if (row < 0) {
     bof_ = eof_ = true;
   } else {
-    bof_ = row == 0;
-    if (row == rows_.size() - 1 && !done_) fetchMore(kFetchBatch);
-    eof_ = done_ && row == rows_.size() - 1;
+    bof_ = row == 0 && atStart_;
+    if (row == count_ - 1 && !done_) fetchMore(kFetchBatch);
+    eof_ = done_ && row == count_ - 1;
   }
   if (changed && notify_) emit currentChanged(cur_);
   else if (changed) pending_ = true;
 }
 
 bool ListDataSet::setCurrent(int row) {
-  while (row >= rows_.size() && fetchMore(kFetchBatch)) {
+  while (row >= count_ && fetchMore(kFetchBatch)) {
   }
-  if (row < 0 || row >= rows_.size()) return false;
+  if (row < 0 || row >= count_) return false;
   setCur(row);
   return true;
 }
 
-bool ListDataSet::first() { return setCurrent(0); }
+bool ListDataSet::first() {
+  if (!atStart_) open();  // a window away from the start begins again at the first row
+  return setCurrent(0);
+}
 
 bool ListDataSet::prior() {
+  if (cur_ == 0 && !atStart_) fetchBefore(kFetchBatch);
   if (cur_ <= 0) {
     bof_ = true;
     return false;
@@ -213,7 +400,7 @@ bool ListDataSet::prior() {
 
 bool ListDataSet::next() {
   if (cur_ < 0) return false;
-  if (cur_ + 1 >= rows_.size() && !fetchMore(kFetchBatch)) {
+  if (cur_ + 1 >= count_ && !fetchMore(kFetchBatch)) {
     eof_ = true;
     return false;
   }
@@ -222,9 +409,11 @@ bool ListDataSet::next() {
 }
 
 bool ListDataSet::last() {
-  fetchAll();
-  if (rows_.isEmpty()) return false;
-  setCur(int(rows_.size()) - 1);
+  if (isKeyset() && open_ && !done_) return keysetLast();
+  while (fetchMore(1000)) {
+  }
+  if (count_ == 0) return false;
+  setCur(count_ - 1);
   return true;
 }
 
@@ -247,11 +436,23 @@ bool ListDataSet::sameValue(const fb::Value& a, const fb::Value& b) const {
 bool ListDataSet::locate(const QString& field, const fb::Value& value) {
   const int c = fieldIndex(field);
   if (c < 0) return false;
+  if (isKeyset() && fields_[c] == keyField_) {
+    // the rows at hand first, then the server
+    for (int r = 0; r < count_; ++r)
+      if (sameValue(cells_[qsizetype(r) * width_ + c], value)) {
+        setCur(r);
+        return true;
+      }
+    if (!open_ || (done_ && atStart_) || value.isNull()) return false;
+    return keysetLocate(value);
+  }
+  while (fetchBefore(1000) > 0) {
+  }
   for (int r = 0;; ++r) {
-    while (r >= rows_.size() && fetchMore(1000)) {
+    while (r >= count_ && fetchMore(1000)) {
     }
-    if (r >= rows_.size()) return false;
-    if (sameValue(rows_[r][c], value)) {
+    if (r >= count_) return false;
+    if (sameValue(cells_[qsizetype(r) * width_ + c], value)) {
       setCur(r);
       return true;
     }
@@ -263,8 +464,8 @@ int ListDataSet::fieldIndex(const QString& name) const { return int(fields_.inde
 fb::Value ListDataSet::field(const QString& name) const { return value(cur_, name); }
 
 fb::Value ListDataSet::value(int row, int column) const {
-  if (row < 0 || row >= rows_.size() || column < 0 || column >= fields_.size()) return {};
-  return rows_[row][column];
+  if (row < 0 || row >= count_ || column < 0 || column >= width_) return {};
+  return cells_[qsizetype(row) * width_ + column];
 }
 
 fb::Value ListDataSet::value(int row, const QString& field) const { return value(row, fieldIndex(field)); }

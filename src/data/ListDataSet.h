@@ -21,6 +21,12 @@ class ListDataSet : public QObject {
   const QString& name() const { return name_; }
   void setSql(const QString& sql);
   const QString& sql() const { return sql_; }
+  // A list ordered by one unique key column (`select` has no where or order of its own; `where`
+  // may be empty). Such a list holds a window of the ordered rows: positioning on a key, going to
+  // the last row and reading the rows before the window are key-range queries on the server
+  // (`key >= :k`, `key < :k order by key desc`), so they cost the same anywhere in the list.
+  void setKeysetSql(const QString& select, const QString& where, const QString& keyColumn, const QString& keyField);
+  bool isKeyset() const { return !keyColumn_.isEmpty(); }
   // Fields whose values identify a row; used to keep the position across a re-open.
   void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
   void setParam(const QString& name, const fb::Value& v);
@@ -41,8 +47,8 @@ class ListDataSet : public QObject {
 
   void open();
   void close();
-  // Closes the list and forgets its prepared statement (before its connection goes away).
-  void release() { setSql(sql_); }
+  // Closes the list and forgets its prepared statements (before its connection goes away).
+  void release();
   bool isOpen() const { return open_; }
   // Re-opens and positions on the row with the same key as the current one (or the first row).
   void refresh();
@@ -66,10 +72,17 @@ class ListDataSet : public QObject {
   bool locate(const QString& field, const fb::Value& value);
 
   // Rows fetched so far and all rows (fetches the rest).
-  int fetchedCount() const { return int(rows_.size()); }
+  int fetchedCount() const { return count_; }
   int recordCount();
   bool fetchMore(int count);
-  bool allFetched() const { return done_; }
+  bool allFetched() const { return done_ && atStart_; }
+  // Rows after the fetched ones all read (the last row is among them).
+  bool endFetched() const { return done_; }
+  // Rows before the window: a keyset list positioned away from its start has some. Reading them
+  // puts them in front (announced by aboutToPrepend/prepended); the current row keeps its
+  // record. Gives the number of rows put in front.
+  bool canFetchBefore() const { return open_ && !atStart_; }
+  int fetchBefore(int count);
 
   const QStringList& fieldNames() const { return fields_; }
   int fieldIndex(const QString& name) const;
@@ -84,13 +97,23 @@ class ListDataSet : public QObject {
   void reopened();       // rows replaced; the current row is set
   void aboutToAppend(int first, int last);
   void appended();
+  void aboutToPrepend(int count);
+  void prepended();
 
  private:
   void fetchAll();
+  void clearRows();
+  fb::Statement& variant(std::unique_ptr<fb::Statement>& stmt, const QString& sql);
+  void closeCursors();
+  void compute(fb::Value* row, QVector<fb::Value>& scratch);
+  int fetchBeforeRows(int count, bool announce);
+  QString rangeWhere(const QString& op) const;
+  bool keysetLocate(const fb::Value& key);
+  bool keysetLast();
   bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;
   void setCur(int row, bool force = false);
-  int findKey(const QVector<fb::Value>& key);  // the row with these key values; -1 when none
+  void positionOnKey(const QVector<fb::Value>& key);  // onto the row with these key values, when there is one
   void dropStatement();
 
   QString name_;
@@ -103,8 +126,25 @@ class ListDataSet : public QObject {
   bool notify_ = true;
   bool pending_ = false;
   std::unique_ptr<fb::Statement> stmt_;
+  // keyset lists: the key, the statements of the ranges, the cursor that fetches forward
+  QString keyColumn_;
+  QString keyField_;
+  QString keysetSelect_;
+  QString keysetWhere_;
+  std::unique_ptr<fb::Statement> fromStmt_;    // key >= :k in key order
+  std::unique_ptr<fb::Statement> beforeStmt_;  // key < :k, descending
+  std::unique_ptr<fb::Statement> tailStmt_;    // the whole list, descending
+  std::unique_ptr<fb::Statement> probeStmt_;   // key = :k
+  fb::Statement* fwd_ = nullptr;
+  fb::Statement* back_ = nullptr;
+  bool atStart_ = true;   // the window begins with the list's first row
+  bool backDone_ = true;  // the descending cursor has given its last row
   QStringList fields_;
-  QVector<QVector<fb::Value>> rows_;
+  // The fetched rows one after another, `fields_.size()` values each: one allocation for the
+  // whole list rather than one per row.
+  QVector<fb::Value> cells_;
+  int width_ = 0;
+  int count_ = 0;
   bool open_ = false;
   bool done_ = true;
   int cur_ = -1;

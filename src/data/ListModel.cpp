@@ -64,6 +64,8 @@ ListModel::ListModel(ListDataSet& ds, QVector<ColumnDef> columns, DisplayContext
   });
   connect(&ds_, &ListDataSet::aboutToAppend, this, [this](int first, int last) { beginInsertRows({}, first, last); });
   connect(&ds_, &ListDataSet::appended, this, [this] { endInsertRows(); });
+  connect(&ds_, &ListDataSet::aboutToPrepend, this, [this](int count) { beginInsertRows({}, 0, count - 1); });
+  connect(&ds_, &ListDataSet::prepended, this, [this] { endInsertRows(); });
 }
 
 void ListModel::resolve() {
@@ -122,11 +124,15 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 bool ListModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && ds_.isOpen() && !ds_.allFetched();
+  return !parent.isValid() && ds_.isOpen() && !ds_.endFetched();
 }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
   if (!parent.isValid()) ds_.fetchMore(200);
 }
+
+bool ListModel::canFetchBefore() const { return ds_.canFetchBefore(); }
+
+int ListModel::fetchBefore() { return ds_.fetchBefore(200); }
 
 }  // namespace tvx

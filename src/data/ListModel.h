@@ -78,6 +78,10 @@ class ListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
+  // Rows before the first one shown (a list positioned by its key far from its start): the grid
+  // asks for them when it is scrolled to its top. Gives the number of rows put in front.
+  bool canFetchBefore() const;
+  int fetchBefore();
 
  private:
   ListDataSet& ds_;

@@ -61,13 +61,17 @@ Money::Money(Core& core, Participants& participants, Catalogue& catalogue, Money
       sink_(documents),
       finances_(QStringLiteral("finances"), core.viewTransaction()),
       payups_(QStringLiteral("payups"), core.viewTransaction()) {
-  finances_.setSql(QStringLiteral(
-      "select FIN_ID, FIN_STORE_ID, FIN_GRANTEE_ID, FIN_DATE, FIN_PERIOD, FIN_TYPE, FIN_CURRENCY, FIN_SUM, "
-      "FIN_PAYDESK, FIN_REMARK, FIN_CR_DATE, FIN_CR_TIME, FIN_ED_DATE, FIN_ED_TIME, FIN_CR_OC, FIN_OC, "
-      "%1 as FIN_STORE_NAME, %2 as FIN_GRANTEE_NAME, %3 as FIN_PERIOD_NAME "
-      "from FINANCES where (FIN_STORE_ID = :StoreID) order by FIN_ID")
-                       .arg(sqlCustName("FIN_STORE_ID"), sqlCustName("FIN_GRANTEE_ID"), sqlPeriodName("FIN_PERIOD")));
-  finances_.setKeyFields({QStringLiteral("FIN_ID")});
+  // Names joined in the same pass over the store's records; the list is read by its key, so that
+  // opening it on its last row reads the last rows only, and the rest as the grid scrolls up.
+  finances_.setKeysetSql(
+      QStringLiteral(
+          "select F.FIN_ID, F.FIN_STORE_ID, F.FIN_GRANTEE_ID, F.FIN_DATE, F.FIN_PERIOD, F.FIN_TYPE, F.FIN_CURRENCY, "
+          "F.FIN_SUM, F.FIN_PAYDESK, F.FIN_REMARK, F.FIN_CR_DATE, F.FIN_CR_TIME, F.FIN_ED_DATE, F.FIN_ED_TIME, "
+          "F.FIN_CR_OC, F.FIN_OC, %1 as FIN_STORE_NAME, %2 as FIN_GRANTEE_NAME, P.PER_NAME as FIN_PERIOD_NAME "
+          "from FINANCES F %3 %4 left join PERIODS P on P.PER_ID = F.FIN_PERIOD")
+          .arg(sqlJoinedCustName("S1", "D1"), sqlJoinedCustName("S2", "D2"), sqlCustNameJoins("F.FIN_STORE_ID", "S1", "D1"),
+               sqlCustNameJoins("F.FIN_GRANTEE_ID", "S2", "D2")),
+      QStringLiteral("F.FIN_STORE_ID = :StoreID"), QStringLiteral("F.FIN_ID"), QStringLiteral("FIN_ID"));
   payups_.setSql(QStringLiteral(
       "select PU_ID, PU_CUST_ID, PU_SUM, PU_SUM_ON_HAND, PU_DATE, PU_TIME, PU_INITIAL_DATE, PU_FINAL_DATE, "
       "PU_PAYDESK, PU_TYPE, PU_CR_DATE, PU_CR_TIME, PU_LE_DATE, PU_LE_TIME, PU_CR_OC, PU_OC from PAYUPS "

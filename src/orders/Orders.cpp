@@ -48,15 +48,18 @@ Orders::Orders(Core& core, Participants& participants, Catalogue& catalogue, Ord
       dialogs_(dialogs),
       orders_(QStringLiteral("orders"), core.viewTransaction()),
       items_(QStringLiteral("order lines"), core.viewTransaction()) {
+  // the names joined in the same pass over the customer's orders
   orders_.setSql(QStringLiteral(
-      "select ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, ORDER_PC, ORDER_TYPE_CP, "
-      "ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, ORDER_SUM_PRICES, ORDER_TYPE, ORDER_REMARK, "
-      "ORDER_SESSION_ID, ORDER_CR_DATE, ORDER_CR_TIME, ORDER_ED_DATE, ORDER_ED_TIME, ORDER_CR_OC, ORDER_OC, "
-      "%1 as ORDER_CUST_NAME, %2 as ORDER_SENDER_NAME, %3 as ORDER_PERIOD_NAME, "
-      "case when ORDER_TYPE_CP between 0 and 3 then coalesce(FN_CALC_ORDER_SUM_CP(ORDER_ID), 0) "
-      "else ORDER_SUM_PRICES end as ORDER_CALC_PRICES "
-      "from ORDERS where ((ORDER_CUST_ID = :CustID) and (ORDER_PERIOD = :Period)) order by ORDER_DATE, ORDER_ID")
-                     .arg(sqlCustName("ORDER_CUST_ID"), sqlCustName("ORDER_SENDER_ID"), sqlPeriodName("ORDER_PERIOD")));
+      "select O.ORDER_ID, O.ORDER_CUST_ID, O.ORDER_SENDER_ID, O.ORDER_DATE, O.ORDER_PERIOD, O.ORDER_PC, "
+      "O.ORDER_TYPE_CP, O.ORDER_AMOUNT_CP, O.ORDER_PAYDESK, O.ORDER_SUM_SCORES, O.ORDER_SUM_PRICES, O.ORDER_TYPE, "
+      "O.ORDER_REMARK, O.ORDER_SESSION_ID, O.ORDER_CR_DATE, O.ORDER_CR_TIME, O.ORDER_ED_DATE, O.ORDER_ED_TIME, "
+      "O.ORDER_CR_OC, O.ORDER_OC, %1 as ORDER_CUST_NAME, %2 as ORDER_SENDER_NAME, P.PER_NAME as ORDER_PERIOD_NAME, "
+      "case when O.ORDER_TYPE_CP between 0 and 3 then coalesce(FN_CALC_ORDER_SUM_CP(O.ORDER_ID), 0) "
+      "else O.ORDER_SUM_PRICES end as ORDER_CALC_PRICES "
+      "from ORDERS O %3 %4 left join PERIODS P on P.PER_ID = O.ORDER_PERIOD "
+      "where ((O.ORDER_CUST_ID = :CustID) and (O.ORDER_PERIOD = :Period)) order by O.ORDER_DATE, O.ORDER_ID")
+                     .arg(sqlJoinedCustName("S1", "D1"), sqlJoinedCustName("S2", "D2"),
+                          sqlCustNameJoins("O.ORDER_CUST_ID", "S1", "D1"), sqlCustNameJoins("O.ORDER_SENDER_ID", "S2", "D2")));
   orders_.setKeyFields({QStringLiteral("ORDER_ID")});
 
   // Each unit price is multiplied by the order's coefficient k and rounded half up to whole
@@ -68,7 +71,9 @@ Orders::Orders(Core& core, Participants& participants, Catalogue& catalogue, Ord
       "as ITEM_PRICE, "
       "I.ITEM_QTY * UDF_FLOOR(cast(:N as integer) * I.ITEM_PRICE * cast(:K as numeric(18,4)) + 0.5) / "
       "cast(:N as integer) as ITEM_PRICE_SUM "
-      "from ITEMS I, GOODS G where ((I.ITEM_ORDER_ID = :OrderID) and (I.ITEM_ARTICLE = G.GOOD_ARTICLE)) "
+      "from ITEMS I join GOODS G on G.GOOD_ARTICLE = I.ITEM_ARTICLE where I.ITEM_ORDER_ID = :OrderID "
+      // the order's lines drive, whatever the index statistics say about the sizes of the tables
+      "plan join (I order PK_ITEMS index (PK_ITEMS), G index (PK_GOODS)) "
       "order by I.ITEM_ORDER_ID, I.ITEM_ARTICLE"));
   items_.setKeyFields({QStringLiteral("ITEM_ARTICLE")});
 

@@ -80,17 +80,18 @@ Participants::Participants(Core& core, Catalogue& catalogue, ParticipantDialogs&
       custNumbers_(QStringLiteral("customer numbers"), core.viewTransaction()),
       stores_(QStringLiteral("stores"), core.viewTransaction()),
       distrs_(QStringLiteral("distributors"), core.viewTransaction()) {
-  storeNumbers_.setSql(QStringLiteral("select STORE_ID from STORES order by STORE_ID"));
-  storeNumbers_.setKeyFields({QStringLiteral("STORE_ID")});
-  distrNumbers_.setSql(QStringLiteral("select DISTR_ID from DISTRIBUTORS order by DISTR_ID"));
-  distrNumbers_.setKeyFields({QStringLiteral("DISTR_ID")});
+  // The number lists are read by their keys: finding a number or going to the last one costs the
+  // same anywhere in the list.
+  storeNumbers_.setKeysetSql(QStringLiteral("select STORE_ID from STORES"), QString(), QStringLiteral("STORE_ID"),
+                             QStringLiteral("STORE_ID"));
+  distrNumbers_.setKeysetSql(QStringLiteral("select DISTR_ID from DISTRIBUTORS"), QString(), QStringLiteral("DISTR_ID"),
+                             QStringLiteral("DISTR_ID"));
   // the name as the look-up gives it, joined in one pass over the customers
-  custNumbers_.setSql(QStringLiteral(
+  custNumbers_.setKeysetSql(QStringLiteral(
       "select C.CUST_ID, C.CUST_IS, coalesce(nullif(case when S.STORE_ID is not null then S.STORE_NAME "
       "else D.DISTR_NAME end, ''), 'Данные отсутствуют') as CUST_NAME from CUSTOMERS C "
-      "left join STORES S on S.STORE_ID = C.CUST_ID left join DISTRIBUTORS D on D.DISTR_ID = C.CUST_ID "
-      "order by C.CUST_ID"));
-  custNumbers_.setKeyFields({QStringLiteral("CUST_ID")});
+      "left join STORES S on S.STORE_ID = C.CUST_ID left join DISTRIBUTORS D on D.DISTR_ID = C.CUST_ID"),
+      QString(), QStringLiteral("C.CUST_ID"), QStringLiteral("CUST_ID"));
   stores_.setSql(kStoresOne);
   stores_.setKeyFields({QStringLiteral("STORE_ID")});
   distrs_.setSql(QStringLiteral(
@@ -408,7 +409,7 @@ bool Participants::storeEdit(const QString& id) {
       });
     });
   }
-  storeRefresh(number);
+  if (saved) storeRefresh(number);  // a cancelled dialog changed nothing: nothing to re-read
   return saved;
 }
 
@@ -493,7 +494,7 @@ bool Participants::distrEdit(const QString& id) {
       });
     });
   }
-  distrRefresh(number);
+  if (saved) distrRefresh(number);  // a cancelled dialog changed nothing: nothing to re-read
   return saved;
 }
 

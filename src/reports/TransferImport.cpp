@@ -96,6 +96,7 @@ bool TransferImport::importFile(const QString& path) {
     return false;
   }
   if (orders_ == 0) return false;
+  core_.recomputeStatistics({QStringLiteral("ORDERS"), QStringLiteral("ITEMS"), QStringLiteral("RESERVES")});
   ignoringErrors([&] { orderList_.ordersRefresh(); });
   core_.showMessageDlg(caption(), kImported, kMsgInfo);
   return true;

@@ -2,7 +2,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
 
+#include "data/ListModel.h"
 #include "ui/GridSearch.h"
 
 namespace tvx {
@@ -33,6 +36,28 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit rowActivated(index.row());
   });
+  // A list shown from the middle (positioned by its key) reads the rows above as the grid
+  // reaches its top; the rows in view stay where they are.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fetchAbove(); });
+}
+
+void DataGrid::setModel(QAbstractItemModel* model) {
+  QTableView::setModel(model);
+  if (model) connect(model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { fetchAbove(); }); });
+}
+
+void DataGrid::fetchAbove() {
+  auto* m = qobject_cast<ListModel*>(model());
+  QScrollBar* bar = verticalScrollBar();
+  if (!m || fetchingAbove_ || bar->value() > bar->minimum() || !m->canFetchBefore()) return;
+  fetchingAbove_ = true;
+  const int top = qMax(0, rowAt(0));
+  const int added = m->fetchBefore();
+  if (added > 0) {
+    updateGeometries();
+    scrollTo(m->index(top + added, qMax(0, columnAt(0))), QAbstractItemView::PositionAtTop);
+  }
+  fetchingAbove_ = false;
 }
 
 void DataGrid::setWholeRowSelect(bool on) {

@@ -11,6 +11,7 @@ class DataGrid : public QTableView {
   Q_OBJECT
  public:
   explicit DataGrid(QWidget* parent = nullptr);
+  void setModel(QAbstractItemModel* model) override;
 
   // On: the whole current row is highlighted (single selection); off: the current cell.
   void setWholeRowSelect(bool on);
@@ -42,6 +43,8 @@ class DataGrid : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
+  void fetchAbove();
+  bool fetchingAbove_ = false;
   QString lastSearchText_;
   bool lastSearchCase_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/MessageDialog.h"
+#include "data/ListModel.h"
 #include "data/Seam.h"
 
 namespace tvx {
@@ -144,13 +145,24 @@ bool GridSearch::find(bool forward) {
   if (!m || text().isEmpty()) return false;
   const QModelIndex root = grid_->rootIndex();
   const QModelIndex current = grid_->currentIndex();
-  const int start = current.isValid() ? current.row() : -1;
   // Reads the next batch of a list that is fetched in parts; false when nothing more came.
   auto fetchMore = [&] {
     if (!m->canFetchMore(root)) return false;
     const int before = m->rowCount(root);
     m->fetchMore(root);
     return m->rowCount(root) > before;
+  };
+
+  // Rows above the first one shown (a list shown from the middle) take part in the search too.
+  int start = current.isValid() ? current.row() : -1;
+  auto fetchAbove = [&] {
+    auto* list = qobject_cast<ListModel*>(m);
+    if (!list) return;
+    while (list->canFetchBefore()) {
+      const int added = list->fetchBefore();
+      if (added <= 0) break;
+      if (start >= 0) start += added;
+    }
   };
 
   int hitRow = -1;
@@ -164,10 +176,12 @@ bool GridSearch::find(bool forward) {
       }
     }
     // Round from the top, the current row last.
+    if (hitRow < 0) fetchAbove();
     for (int r = 0; hitRow < 0 && r <= start && r < m->rowCount(root); ++r) {
       if (rowMatches(r, &hitColumn)) hitRow = r;
     }
   } else {
+    fetchAbove();
     for (int r = start - 1; r >= 0; --r) {
       if (rowMatches(r, &hitColumn)) {
         hitRow = r;

@@ -2,6 +2,8 @@
 // navigation and the actions of a page change.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QFile>
 #include <functional>
 
@@ -258,6 +260,24 @@ TEST_F(MainWindowTest, NavigationButtonsFollowTheirLists) {
   // the hidden payups page is mirrored too (its page itself is disabled)
   auto* payFirst = find<QAbstractButton>(*w, "ursbCustFirst");
   EXPECT_TRUE(payFirst->isEnabledTo(payFirst->parentWidget()));
+}
+
+// A page change re-reads none of the number lists; the lists that follow the current customer or
+// store do follow it.
+TEST_F(MainWindowTest, PageChangesReReadNoNumberList) {
+  auto w = openWindow();
+  office->participants.custSelected(sample::kIvanova);
+  office->participants.storeSelected(sample::kMainStore);
+  QSignalSpy custs(&office->participants.custNumberList(), &ListDataSet::reopened);
+  QSignalSpy distrs(&office->participants.distrNumberList(), &ListDataSet::reopened);
+  for (int page : {1, 2, 0, 4, 1}) w->pcMain()->setCurrentIndex(page);
+  EXPECT_EQ(custs.count(), 0);
+  EXPECT_EQ(distrs.count(), 0);
+  EXPECT_EQ(office->orders.orderList().param("CustID").toString(), sample::kIvanova);
+  EXPECT_EQ(office->orders.orderList().recordCount(), 2);
+  w->pcMain()->setCurrentIndex(2);
+  EXPECT_EQ(office->money.financeList().param("StoreID").toString(), sample::kMainStore);
+  EXPECT_EQ(office->participants.currentCustId(), sample::kIvanova);
 }
 
 TEST_F(MainWindowTest, PeriodSelectorsAndPageChanges) {

@@ -62,11 +62,16 @@ TEST_F(ListsTest, LargeListsAreFetchedAsNeeded) {
   const int before = model.rowCount();
   ASSERT_TRUE(model.canFetchMore({}));
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  ASSERT_TRUE(ds.locate("CUST_ID", "5000649"));
-  EXPECT_GE(inserted.count(), 1);
-  EXPECT_EQ(model.rowCount(), 655);
+  model.fetchMore({});
+  EXPECT_EQ(inserted.count(), 1);
   EXPECT_GT(model.rowCount(), before);
+  // a number far down is read by its key, the rows before it when they are needed
+  ASSERT_TRUE(ds.locate("CUST_ID", "5000649"));
   EXPECT_TRUE(ds.eof());
+  EXPECT_LT(model.rowCount(), 655);
+  EXPECT_EQ(ds.recordCount(), 655);
+  EXPECT_EQ(model.rowCount(), 655);
+  EXPECT_EQ(ds.field("CUST_ID").toString(), "5000649");
 }
 
 TEST_F(ListsTest, ComputedColumnsComeWithTheRows) {

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 using namespace Firebird;
@@ -76,6 +77,20 @@ auto guardedOn(Attachment& att, F&& f) -> decltype(f(std::declval<ThrowStatusWra
 
 // Firebird dates count days from 17.11.1858, which is Julian day 2400001.
 constexpr qint64 kDateBase = 2400001;
+
+// The characters of the 256 WIN1251 bytes, decoded once for the whole program.
+const char16_t* win1251Table() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i) bytes[i] = char(i);
+    QStringDecoder dec("windows-1251");
+    const QString all = dec.decode(bytes);
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = i < all.size() ? char16_t(all[i].unicode()) : char16_t(0xFFFD);
+    return t;
+  }();
+  return table.data();
+}
 
 unsigned charsetId(const QString& name) {
   const QString n = name.toUpper();
@@ -227,6 +242,7 @@ void Attachment::open(const ConnectParams& params, bool create, int pageSize) {
   detach();
   params_ = params;
   utf8_ = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+  table_ = utf8_ ? nullptr : win1251Table();
   const auto dpb = makeDpb(params, create, pageSize);
   const QByteArray name = params.database.toUtf8();
   att_ = guarded([&](ThrowStatusWrapper* st) {
@@ -285,9 +301,23 @@ QByteArray Attachment::encode(const QString& s) const {
 }
 
 QString Attachment::decode(const char* data, int len) const {
-  if (utf8_) return QString::fromUtf8(data, len);
-  QStringDecoder dec("windows-1251");
-  return dec.decode(QByteArrayView(data, len));
+  QString s;
+  decodeInto(data, len, s);
+  return s;
+}
+
+void Attachment::decodeInto(const char* data, int len, QString& out) const {
+  if (utf8_) {
+    out = QString::fromUtf8(data, len);
+    return;
+  }
+  // One byte, one character: the text is written into the string's own storage, which a value
+  // that is not shared keeps from row to row.
+  const char16_t* table = table_ ? table_ : win1251Table();
+  out.resize(len);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  const auto* b = reinterpret_cast<const unsigned char*>(data);
+  for (int i = 0; i < len; ++i) d[i] = table[b[i]];
 }
 
 // ---------------------------------------------------------------- Transaction
@@ -424,6 +454,7 @@ void Statement::unprepare() noexcept {
   params_.clear();
   fieldNames_.clear();
   fieldIndex_.clear();
+  columns_.clear();
   row_.clear();
   hasRow_ = false;
 }
@@ -448,6 +479,17 @@ void Statement::prepare(const QString& sql) {
       if (!fieldIndex_.contains(name)) fieldIndex_.insert(name, int(i));
     }
     outBuf_.assign(outMeta_->getMessageLength(st), 0);
+    columns_.resize(outCount);
+    for (unsigned i = 0; i < outCount; ++i) {
+      Column& c = columns_[i];
+      c.offset = outMeta_->getOffset(st, i);
+      c.nullOffset = outMeta_->getNullOffset(st, i);
+      c.type = outMeta_->getType(st, i) & ~1u;
+      c.length = outMeta_->getLength(st, i);
+      c.subType = unsigned(outMeta_->getSubType(st, i));
+      c.scale = outMeta_->getScale(st, i);
+      c.nullable = outMeta_->isNullable(st, i);
+    }
     return 0;
   });
   sql_ = sql;
@@ -580,74 +622,81 @@ void Statement::buildInput(std::vector<unsigned char>& buf, IMessageMetadata*& m
   });
 }
 
-void Statement::decodeRow() {
+void Statement::decodeRow(Value* dest) {
   Attachment& att = tr_.attachment();
-  guardedOn(att, [&](ThrowStatusWrapper* st) {
-    const unsigned n = outMeta_->getCount(st);
-    for (unsigned i = 0; i < n; ++i) {
-      const unsigned char* p = outBuf_.data() + outMeta_->getOffset(st, i);
-      const short* nullFlag = reinterpret_cast<const short*>(outBuf_.data() + outMeta_->getNullOffset(st, i));
-      Value& out = row_[int(i)];
-      if (outMeta_->isNullable(st, i) && *nullFlag) {
-        out = Value();
-        continue;
+  const unsigned char* buf = outBuf_.data();
+  const size_t n = columns_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Column& c = columns_[i];
+    const unsigned char* p = buf + c.offset;
+    Value& out = dest[i];
+    if (c.nullable && *reinterpret_cast<const short*>(buf + c.nullOffset)) {
+      out = Value();
+      continue;
+    }
+    auto integer = [&](qint64 v) { out = c.scale < 0 ? Value(Decimal::fromUnits(v, -c.scale)) : Value(v); };
+    auto text = [&](const char* s, int len) {
+      // decode into the text the value already holds, so that its storage is reused
+      if (auto* held = std::get_if<QString>(&out.d_)) att.decodeInto(s, len, *held);
+      else {
+        QString t;
+        att.decodeInto(s, len, t);
+        out = Value(std::move(t));
       }
-      const unsigned type = outMeta_->getType(st, i) & ~1u;
-      const int scale = outMeta_->getScale(st, i);
-      auto integer = [&](qint64 v) { out = scale < 0 ? Value(Decimal::fromUnits(v, -scale)) : Value(v); };
-      switch (type) {
-        case SQL_SHORT: { int16_t v; std::memcpy(&v, p, 2); integer(v); break; }
-        case SQL_LONG: { int32_t v; std::memcpy(&v, p, 4); integer(v); break; }
-        case SQL_INT64: { int64_t v; std::memcpy(&v, p, 8); integer(v); break; }
-        case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); out = Value(double(v)); break; }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); out = Value(v); break; }
-        case SQL_TEXT: {
-          int len = int(outMeta_->getLength(st, i));
-          const char* s = reinterpret_cast<const char*>(p);
-          while (len > 0 && s[len - 1] == ' ') --len;  // CHAR pads with blanks
-          out = Value(att.decode(s, len));
-          break;
-        }
-        case SQL_VARYING: {
-          unsigned short len;
-          std::memcpy(&len, p, 2);
-          out = Value(att.decode(reinterpret_cast<const char*>(p + 2), len));
-          break;
-        }
-        case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, p, 4); out = Value(QDate::fromJulianDay(v + kDateBase)); break; }
-        case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, p, 4); out = Value(QTime::fromMSecsSinceStartOfDay(int(v / 10))); break; }
-        case SQL_TIMESTAMP: {
-          ISC_DATE dv; ISC_TIME tv;
-          std::memcpy(&dv, p, 4);
-          std::memcpy(&tv, p + 4, 4);
-          out = Value(QDateTime(QDate::fromJulianDay(dv + kDateBase), QTime::fromMSecsSinceStartOfDay(int(tv / 10))));
-          break;
-        }
-        case SQL_BOOLEAN: out = Value(bool(*p)); break;
-        case SQL_BLOB: {
-          ISC_QUAD id;
-          std::memcpy(&id, p, sizeof id);
+    };
+    switch (c.type) {
+      case SQL_SHORT: { int16_t v; std::memcpy(&v, p, 2); integer(v); break; }
+      case SQL_LONG: { int32_t v; std::memcpy(&v, p, 4); integer(v); break; }
+      case SQL_INT64: { int64_t v; std::memcpy(&v, p, 8); integer(v); break; }
+      case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); out = Value(double(v)); break; }
+      case SQL_DOUBLE:
+      case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); out = Value(v); break; }
+      case SQL_TEXT: {
+        int len = int(c.length);
+        const char* s = reinterpret_cast<const char*>(p);
+        while (len > 0 && s[len - 1] == ' ') --len;  // CHAR pads with blanks
+        text(s, len);
+        break;
+      }
+      case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        text(reinterpret_cast<const char*>(p + 2), len);
+        break;
+      }
+      case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, p, 4); out = Value(QDate::fromJulianDay(v + kDateBase)); break; }
+      case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, p, 4); out = Value(QTime::fromMSecsSinceStartOfDay(int(v / 10))); break; }
+      case SQL_TIMESTAMP: {
+        ISC_DATE dv; ISC_TIME tv;
+        std::memcpy(&dv, p, 4);
+        std::memcpy(&tv, p + 4, 4);
+        out = Value(QDateTime(QDate::fromJulianDay(dv + kDateBase), QTime::fromMSecsSinceStartOfDay(int(tv / 10))));
+        break;
+      }
+      case SQL_BOOLEAN: out = Value(bool(*p)); break;
+      case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        QByteArray data = guarded([&](ThrowStatusWrapper* st) {
           IBlob* blob = att.raw()->openBlob(st, tr_.raw(), &id, 0, nullptr);
-          QByteArray data;
+          QByteArray bytes;
           char chunk[16384];
           for (;;) {
             unsigned got = 0;
             const int r = blob->getSegment(st, sizeof chunk, chunk, &got);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) data.append(chunk, int(got));
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, int(got));
             else break;
           }
           blob->close(st);
-          out = outMeta_->getSubType(st, i) == 1 ? Value(att.decode(data.constData(), int(data.size())))
-                                                  : Value(QString::fromLatin1(data));
-          break;
-        }
-        case SQL_NULL: out = Value(); break;
-        default: throw Error(QStringLiteral("unsupported column type %1").arg(type));
+          return bytes;
+        });
+        out = c.subType == 1 ? Value(att.decode(data.constData(), int(data.size()))) : Value(QString::fromLatin1(data));
+        break;
       }
+      case SQL_NULL: out = Value(); break;
+      default: throw Error(QStringLiteral("unsupported column type %1").arg(c.type));
     }
-    return 0;
-  });
+  }
 }
 
 void Statement::execute() {
@@ -678,7 +727,7 @@ void Statement::execute() {
   }
   if (meta) meta->release();
   hasRow_ = hasOut;
-  if (hasOut) decodeRow();
+  if (hasOut) decodeRow(row_.data());
 }
 
 void Statement::open() {
@@ -701,10 +750,27 @@ void Statement::open() {
 }
 
 bool Statement::next() {
+  if (!fetchInto(nullptr)) return false;
+  decodeRow(row_.data());
+  return true;
+}
+
+bool Statement::fetchInto(Value* dest) {
   if (!rs_) return false;
-  const int r = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) { return rs_->fetchNext(st, outBuf_.data()); });
+  // one status object for the fetches of this thread, cleared before each
+  static thread_local Status status;
+  status.w.init();
+  int r;
+  try {
+    r = rs_->fetchNext(&status.w, outBuf_.data());
+  } catch (const FbException& e) {
+    hasRow_ = false;
+    Error err = toError(e);
+    if (err.isConnectionLost()) tr_.attachment().noteLost(err);
+    throw err;
+  }
   hasRow_ = r == IStatus::RESULT_OK;
-  if (hasRow_) decodeRow();
+  if (hasRow_ && dest) decodeRow(dest);
   return hasRow_;
 }
 

@@ -78,6 +78,7 @@ class Value {
   QDateTime toDateTime() const;
 
  private:
+  friend class Statement;  // decodes text into the value's own storage
   Data d_;
 };
 
@@ -120,6 +121,8 @@ class Attachment {
 
   QByteArray encode(const QString& s) const;
   QString decode(const char* data, int len) const;
+  // Text of `len` bytes in the connection's character set straight into `out` (reusing its storage).
+  void decodeInto(const char* data, int len, QString& out) const;
 
   Firebird::IAttachment* raw() const { return att_; }
 
@@ -130,6 +133,7 @@ class Attachment {
   bool utf8_ = false;
   bool lost_ = false;
   LostHandler lostHandler_;
+  const char16_t* table_ = nullptr;  // the single-byte character set's 256 characters, built once
 };
 
 // How a transaction sees the work of others: each statement the latest committed data, or the
@@ -190,6 +194,9 @@ class Statement {
   // Opens the cursor of a select; next() moves to each row in turn.
   void open();
   bool next();
+  // Moves to the next row and decodes it into `dest` (fieldCount() values) in place of row();
+  // false at the end.
+  bool fetchInto(Value* dest);
   void close() noexcept;
   bool isOpen() const { return rs_ != nullptr; }
 
@@ -207,8 +214,19 @@ class Statement {
  private:
   friend class Transaction;
   void buildInput(std::vector<unsigned char>& buf, Firebird::IMessageMetadata*& meta);
-  void decodeRow();
+  void decodeRow(Value* dest);
   void releaseMeta() noexcept;
+
+  // What decoding needs of each output column, read once when the statement is prepared.
+  struct Column {
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned type = 0;
+    unsigned length = 0;
+    unsigned subType = 0;
+    int scale = 0;
+    bool nullable = false;
+  };
 
   Transaction& tr_;
   QString sql_;
@@ -221,6 +239,7 @@ class Statement {
   QStringList fieldNames_;
   QHash<QString, int> fieldIndex_;
   std::vector<unsigned char> outBuf_;
+  std::vector<Column> columns_;
   QVector<Value> row_;
   bool hasRow_ = false;
 };

@@ -1,0 +1,54 @@
+/*
+  017_lists.sql: what the main window's lists need to cost the same at their
+  first and at their last row.
+
+  The number lists and the finance list are read by key ranges: positioned on
+  a key (KEY >= :K in key order), and backwards from a key or from the end
+  (KEY < :K, KEY descending). The descending reads walk these indices instead
+  of sorting the whole table.
+
+  SP_SET_STATISTICS recomputes the selectivity of every index of one table (or
+  of every table when the name is null or empty). A new database has zero in
+  every index; the optimizer then takes any index for a perfect one. The
+  program calls it after bulk work (imports, recalculations, upgrades).
+*/
+
+SET SQL DIALECT 3;
+SET NAMES UTF8;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = 'IDX_CUSTOMERS_ID_DESC')) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX IDX_CUSTOMERS_ID_DESC ON CUSTOMERS (CUST_ID)';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = 'IDX_DISTRIBUTORS_ID_DESC')) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX IDX_DISTRIBUTORS_ID_DESC ON DISTRIBUTORS (DISTR_ID)';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = 'IDX_STORES_ID_DESC')) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX IDX_STORES_ID_DESC ON STORES (STORE_ID)';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = 'IDX_FINANCES_ID_DESC')) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX IDX_FINANCES_ID_DESC ON FINANCES (FIN_ID)';
+END^
+
+CREATE OR ALTER PROCEDURE SP_SET_STATISTICS (IP_TABLE_NAME VARCHAR(63))
+AS
+  DECLARE VARIABLE V_INDEX VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(I.RDB$INDEX_NAME)
+        FROM RDB$INDICES I
+        JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = I.RDB$RELATION_NAME
+       WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+         AND R.RDB$RELATION_TYPE = 0
+         AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0
+         AND (COALESCE(:IP_TABLE_NAME, '') = '' OR I.RDB$RELATION_NAME = UPPER(:IP_TABLE_NAME))
+        INTO :V_INDEX
+  DO
+    EXECUTE STATEMENT 'SET STATISTICS INDEX "' || V_INDEX || '"';
+END^
+SET TERM ; ^
+
+COMMIT;
+
+INSERT INTO DB_VERSION (VER_NUMBER, VER_NAME, VER_APPLIED)
+  VALUES (17, '017_lists', CURRENT_TIMESTAMP);
+
+COMMIT;
