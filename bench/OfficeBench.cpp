@@ -222,31 +222,38 @@ double processCpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-double isqlRun(const QString& path, const QString& sql) {
+double isqlRun(const QString& path, const QString& sql, double& wallMs) {
   QProcess p;
   p.setProgram(QStringLiteral("isql-fb"));
   p.setArguments({"-q", "-ch", "UTF8", "-user", kUser, "-password", kPassword, path});
   p.setStandardOutputFile(QProcess::nullDevice());
   const double before = childrenCpuMs();
+  QElapsedTimer wall;
+  wall.start();
   p.start();
   if (!p.waitForStarted()) return -1;
   p.write(("set heading off;\n" + sql + "\n").toUtf8());
   p.closeWriteChannel();
   if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  wallMs = double(wall.nsecsElapsed()) / 1e6;
   return childrenCpuMs() - before;
 }
 
 }  // namespace
 
-double isqlMs(const QString& path, const QString& sql, int repeats) {
-  std::vector<double> runs, bases;
+double isqlMs(const QString& path, const QString& sql, int repeats, double* wallMs) {
+  std::vector<double> runs, bases, runsWall, basesWall;
   for (int i = 0; i < repeats; ++i) {
-    const double base = isqlRun(path, QStringLiteral("select 1 from RDB$DATABASE;"));
-    const double run = isqlRun(path, sql);
+    double baseWall = 0, runWall = 0;
+    const double base = isqlRun(path, QStringLiteral("select 1 from RDB$DATABASE;"), baseWall);
+    const double run = isqlRun(path, sql, runWall);
     if (base < 0 || run < 0) return -1;
     bases.push_back(base);
     runs.push_back(run);
+    basesWall.push_back(baseWall);
+    runsWall.push_back(runWall);
   }
+  if (wallMs) *wallMs = std::max(0.0, median(runsWall) - median(basesWall));
   return std::max(0.0, median(runs) - median(bases));
 }
 

@@ -53,8 +53,8 @@ class BareClient {
 // Processor milliseconds isql takes for `sql` (statements ending with ';'), less what it takes to
 // start, attach and run a trivial select: the statements' own time in isql and its embedded
 // engine. -1 when isql fails.
-// The median of `repeats` runs.
-double isqlMs(const QString& path, const QString& sql, int repeats = 3);
+// The median of `repeats` runs; `wallMs`, when given, gets the elapsed time measured the same way.
+double isqlMs(const QString& path, const QString& sql, int repeats = 3, double* wallMs = nullptr);
 
 double median(std::vector<double> v);
 

@@ -401,7 +401,7 @@ void BM_SaveLines(benchmark::State& state) {
       lines.append({int(goods.field(0).toInt()), 1 + i % 5, goods.field(1).toDecimal(2), goods.field(2).toDecimal(2)});
     for (auto& one : saved) one.second = lines;
   }
-  std::vector<double> isql;
+  std::vector<double> isql, isqlWall;
   for (const auto& [order, lines] : saved) {
     QString script = QStringLiteral("execute procedure SP_PREPARE_ITEMS(%1);\n").arg(order);
     for (const ItemLine& l : lines)
@@ -412,7 +412,9 @@ void BM_SaveLines(benchmark::State& state) {
                     .arg(l.score.toString(), l.price.toString());
     script += QStringLiteral("execute procedure SP_SAVE_ORDER(%1, 1, current_date, current_time, 'BENCH');\ncommit;")
                   .arg(order);
-    isql.push_back(isqlMs(db.path, script, 1));  // once: a second run would save other work
+    double elapsed = 0;
+    isql.push_back(isqlMs(db.path, script, 1, &elapsed));  // once: a second run would save other work
+    isqlWall.push_back(elapsed);
   }
   const double isqlMedian = median(isql);
   state.counters["lines"] = n;
@@ -420,6 +422,9 @@ void BM_SaveLines(benchmark::State& state) {
   state.counters["program_wall_ms"] = median(wall);
   state.counters["isql_ms"] = isqlMedian;
   state.counters["ratio"] = isqlMedian > 0 ? median(program) / isqlMedian : 0;
+  // isql makes a call per statement: elapsed time shows its round trips, processor time does not
+  state.counters["isql_wall_ms"] = median(isqlWall);
+  state.counters["ratio_wall"] = median(isqlWall) > 0 ? median(wall) / median(isqlWall) : 0;
 }
 BENCHMARK(BM_SaveLines)->Arg(30)->Arg(300)->Arg(3000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 

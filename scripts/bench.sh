@@ -25,7 +25,7 @@ GOALS = [
     (r"ListWalk", "ratio_isql", 1.1, "<= 1.1x isql"),
     (r"Navigate|PageSwitch", "program_ms", 20.0, "< 20 ms"),
     (r"StartUp", "extra_ms", 100.0, "<= +100 ms"),
-    (r"SaveLines/300/", "ratio", 0.5, "<= 0.5x isql"),
+    (r"SaveLines/300/", "ratio_wall", 0.5, "<= 0.5x isql (elapsed)"),
 ]
 PROGRAM = ["program_ms", "files_ms", "report_ms", "import_ms", "reader_ms"]
 PLAIN = ["plain_ms", "bare_ms", "isql_ms", "isql_cte_ms", "direct_ms", "plain_inline_ms"]
@@ -37,14 +37,16 @@ def first(c, keys):
     return None
 
 def ms(v):
-    return "-" if v is None else ("%.2f" % v if v < 10 else "%.0f" % v)
+    if v is None:
+        return "-"
+    return "%.3f" % v if v < 1 else "%.2f" % v if v < 10 else "%.0f" % v
 
 data = json.load(open(sys.argv[1]))
-rows = [("benchmark", "program ms", "plain ms", "ratio", "isql ratio", "goal", "met")]
+rows = [("benchmark", "program ms", "plain ms", "ratio", "isql / elapsed ratio", "goal", "met")]
 for b in data["benchmarks"]:
     if b.get("run_type") == "aggregate":
         continue
-    name = b["name"] + ((" " + b["label"]) if b.get("label") else "")
+    name = re.sub(r"/iterations:\d+", "", b["name"]) + ((" " + b["label"]) if b.get("label") else "")
     program = first(b, PROGRAM)
     if program is None:
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
@@ -57,7 +59,8 @@ for b in data["benchmarks"]:
             goal, met = text, ("yes" if b[key] <= limit else "no")
             break
     rows.append((name, ms(program), ms(plain), "-" if ratio is None else "%.2f" % ratio,
-                 "-" if b.get("ratio_isql") is None else "%.2f" % b["ratio_isql"], goal, met))
+                 "%.2f" % b["ratio_isql"] if "ratio_isql" in b else "%.2f" % b["ratio_wall"] if "ratio_wall" in b else "-",
+                 goal, met))
 widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 for n, r in enumerate(rows):
     print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
