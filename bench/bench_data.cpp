@@ -2,7 +2,7 @@
 // opening and walking a large list, locating in it, and exact decimal arithmetic.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "NullSeam.h"
@@ -115,9 +115,10 @@ BENCHMARK(BM_DecimalSumOfProducts);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // the printing benchmarks draw text: a GUI application, on the offscreen platform by default
+  // the printing benchmarks draw text and the office benchmarks build the main window: a widgets
+  // application, on the offscreen platform by default
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

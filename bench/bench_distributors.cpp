@@ -1,94 +1,69 @@
-// The distributor reports on generated data: 100 000 distributors in one sponsor tree (and a
-// second tree of 10 000), orders over 24 periods. The downline with levels and volumes, built
-// by the program into its work table, beside one recursive query over the same tree run by isql;
-// and the cost per member of a tree ten times smaller, for linearity.
+// The distributor reports on the generated office (bench/README.md): 100 000 distributors in a
+// deep sponsor tree, orders over 24 periods. The downline with levels and volumes, built by the
+// program into its work table, beside one recursive query over the same tree run by isql; for the
+// largest tree and for a branch about ten times smaller, for linearity. And the orders report
+// over a year.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <cstdlib>
 
 #include "NullSeam.h"
+#include "OfficeBench.h"
 #include "app/Office.h"
-#include "data/DbSchema.h"
 #include "reports/DistrInfoReport.h"
 #include "reports/OrdersReport.h"
-#include "util/PeriodCodes.h"
 
 using namespace tvx;
 
 namespace {
 
-constexpr int kBigTree = 100000;
-constexpr int kSmallTree = 10000;
-constexpr int kPeriods = 24;
-constexpr int kOrders = 200000;
-
 using NoWindows = bench::NullSeam;
 
-// Tree members: the top of the big tree is 1000000, of the small one 2000000; every other member
-// is sponsored by a member that came before it.
-QString member(int tree, int i) { return QString::number(tree * 1000000 + i); }
-
+// The office's trees: the top of the largest one, and the member whose downline comes nearest to
+// a tenth of it.
 struct TreeDb {
-  TreeDb() {
-    path = dir.filePath("tree.fdb");
-    period = periods::codeOf(QDate::currentDate());
-    fb::ConnectParams p{path, "SYSDBA", "masterkey"};
-    createDatabase(p);
-    fb::Attachment att;
-    att.attach(p);
-    fb::Transaction tr(att);
-    tr.start();
-    auto run = [&](const QString& sql) { fb::Statement(tr, sql).execute(); };
-    run("insert into PRICES_CATEGORIES (PC_ID, PC_NAME, PC_CURRENCY, PC_TYPE) values (1, 'Base', 643, 1)");
-    run("insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000001', '0000001', '0000001', 3)");
-    run("insert into STORES (STORE_ID, STORE_NAME, STORE_RESP_ID, STORE_SUPLLY_PC, STORE_SALE_PC) "
-        "values ('0000001', 'Склад', '0000001', 1, 1)");
-    fb::Statement c(tr, "insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values (:ID, :IS, '0000001', :T)");
-    fb::Statement d(tr, "insert into DISTRIBUTORS (DISTR_ID, DISTR_NAME, DISTR_TELEPHONES) values (:ID, :NAME, '555-00-00')");
-    quint32 seed = 12345;
-    auto rnd = [&](int n) {
-      seed = seed * 1103515245u + 12345u;
-      return int((seed >> 8) % quint32(n));
-    };
-    for (const auto& [tree, size] : {std::pair{1, kBigTree}, std::pair{2, kSmallTree}})
-      for (int i = 0; i < size; ++i) {
-        c.setParam("ID", member(tree, i));
-        c.setParam("IS", i == 0 ? QString() : member(tree, rnd(i)));
-        c.setParam("T", 1000 + rnd(2));
-        c.execute();
-        d.setParam("ID", member(tree, i));
-        d.setParam("NAME", QStringLiteral("Дистрибьютор %1").arg(i));
-        d.execute();
-      }
-    fb::Statement o(tr, "insert into ORDERS (ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, ORDER_PERIOD, ORDER_PC, "
-                        "ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, ORDER_SUM_SCORES, ORDER_SUM_PRICES, ORDER_TYPE, "
-                        "ORDER_SESSION_ID) values (:C, '0000001', current_date, :P, 1, 0, 0, 0, :S, :M, 0, 0)");
-    for (int i = 0; i < kOrders; ++i) {
-      o.setParam("C", i % 10 == 0 ? member(2, rnd(kSmallTree)) : member(1, rnd(kBigTree)));
-      o.setParam("P", period - rnd(kPeriods));
-      o.setParam("S", Decimal::fromUnits(rnd(5000), 2));
-      o.setParam("M", Decimal::fromUnits(rnd(500000), 2));
-      o.execute();
-    }
-    run("execute procedure SP_I_U_SETTING('Main_Store_ID', null, null, null, null, null, '0000001', 1, 1)");
-    run("execute procedure SP_I_U_SETTING('ID_Length', 7, null, null, null, null, null, 1, 1)");
-    run("execute procedure SP_I_U_SETTING('ID_Lead_Char', null, null, null, null, '0', null, 1, 1)");
-    tr.commit();
-    att.detach();
-    QFile ini(dir.filePath("Settings.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(("DataBaseName=" + path + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=BENCH\r\n").toUtf8());
-  }
-  QTemporaryDir dir;
-  QString path;
+  QString path, dirPath;
   int period = 0;
+  QString top[3];   // [1] the largest tree, [2] the branch
+  int size[3] = {};
 };
 
 TreeDb& treeDb() {
-  static TreeDb db;
+  static TreeDb db = [] {
+    bench::OfficeDb& office = bench::officeDb();
+    TreeDb t;
+    t.path = office.path;
+    t.dirPath = office.dataDir.path();
+    t.period = office.period;
+    fb::Attachment att;
+    att.attach({t.path, "SYSDBA", "masterkey"});
+    fb::Transaction tr(att, true);
+    tr.start();
+    fb::Statement st(tr, "select C.CUST_ID, C.CUST_IS from CUSTOMERS C join DISTRIBUTORS D on D.DISTR_ID = C.CUST_ID "
+                         "order by C.CUST_ID desc");
+    st.open();
+    // sponsors join before their recruits: from the last member back, each adds its downline to its sponsor's
+    QHash<QString, int> members;
+    QVector<QPair<QString, QString>> bySponsor;
+    while (st.next()) bySponsor.append({st.field(0).toString(), st.field(1).toString()});
+    for (const auto& [id, sponsor] : bySponsor) {
+      const int mine = members.value(id) + 1;
+      members.insert(id, mine);
+      if (!sponsor.isEmpty()) members[sponsor] += mine;
+      else if (mine > t.size[1]) t.top[1] = id, t.size[1] = mine;
+    }
+    int best = -1;
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+      if (best < 0 || std::abs(it.value() - t.size[1] / 10) < std::abs(best - t.size[1] / 10))
+        best = it.value(), t.top[2] = it.key(), t.size[2] = it.value();
+    tr.commit();
+    att.detach();
+    return t;
+  }();
   return db;
 }
 
@@ -134,24 +109,24 @@ double isqlDownlineMs(const QString& top) {
 
 void BM_DownlineBesideIsql(benchmark::State& state) {
   const int tree = int(state.range(0));
-  const int size = tree == 1 ? kBigTree : kSmallTree;
+  const int size = treeDb().size[tree];
   double ours = 0, plain = 0;
   int lines = 0;
   for (auto _ : state) {
     {
       NoWindows seam;
-      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
+      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dirPath, treeDb().dirPath);
       if (!office.core.connect()) {
         state.SkipWithError("cannot connect");
         return;
       }
-      DistrInfoReport report(office.core, office.catalogue, seam, {member(tree, 0), QString(), QString(), treeDb().period});
+      DistrInfoReport report(office.core, office.catalogue, seam, {treeDb().top[tree], QString(), QString(), treeDb().period});
       QElapsedTimer t;
       t.start();
       lines = report.buildTree();
       ours += double(t.nsecsElapsed()) / 1e6;
     }  // the program lets go of the database before isql opens it
-    const double ms = isqlDownlineMs(member(tree, 0));
+    const double ms = isqlDownlineMs(treeDb().top[tree]);
     if (ms < 0) {
       state.SkipWithError("isql failed");
       return;
@@ -167,7 +142,7 @@ void BM_DownlineBesideIsql(benchmark::State& state) {
 }
 BENCHMARK(BM_DownlineBesideIsql)->Arg(2)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The orders report over a year (every order of the generated data, from the main store, at the
+// The orders report over a year (the orders of the generated office from the main store, at the
 // cash desk) beside isql running the same statement.
 void BM_OrdersYearBesideIsql(benchmark::State& state) {
   const QDate last = QDate::currentDate();
@@ -177,7 +152,7 @@ void BM_OrdersYearBesideIsql(benchmark::State& state) {
   for (auto _ : state) {
     {
       NoWindows seam;
-      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dir.path(), treeDb().dir.path());
+      Office office(seam, seam, seam, seam, seam, seam, seam, seam, seam, treeDb().dirPath, treeDb().dirPath);
       if (!office.core.connect()) {
         state.SkipWithError("cannot connect");
         return;
