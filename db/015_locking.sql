@@ -76,10 +76,11 @@ BEGIN
 END^
 
 /*
-  Applies the movements planned under IP_BATCH and empties that plan. Per store and article
-  the quantities are summed; keys whose sum is 0 are left alone. In the
-  order of the key: missing rows are created (a row another workstation has
-  just created is taken as it is), then every row is locked, then changed.
+  Applies the movements planned under IP_BATCH and empties that plan. Per
+  store and article the quantities are summed; keys whose sum is 0 are left
+  alone. In the order of the key: missing rows are created (a row another
+  workstation has just created is taken as it is), then every row is locked,
+  then changed.
 */
 CREATE OR ALTER PROCEDURE SP_APPLY_RES_MOVES (IP_BATCH INTEGER)
 AS
