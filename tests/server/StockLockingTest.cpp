@@ -203,15 +203,19 @@ const QString kMain = test::sample::kMainStore;
 const QString kLenin = test::sample::kLeninStore;
 const QString kIvanova = test::sample::kIvanova;
 
+// Two committed orders of one unit of 1001 from the main store: to the second store and to a
+// distributor.
+std::pair<int, int> twoOrders(const fb::ConnectParams& params) {
+  Workstation setup(params);
+  setup.tr.start();
+  const int toStore = setup.newOrder(kLenin, kMain, 0, {{1001, 1}});
+  const int toDistributor = setup.newOrder(kIvanova, kMain, 0, {{1001, 1}});
+  setup.tr.commit();
+  return {toStore, toDistributor};
+}
+
 TEST_F(StockServerTest, ASecondSaveWaitsForTheBalanceAndGoesOnWhenItIsFree) {
-  int toStore = 0, toDistributor = 0;
-  {
-    Workstation setup(params);
-    setup.tr.start();
-    toStore = setup.newOrder(kLenin, kMain, 0, {{1001, 1}});
-    toDistributor = setup.newOrder(kIvanova, kMain, 0, {{1001, 1}});
-    setup.tr.commit();
-  }
+  const auto [toStore, toDistributor] = twoOrders(params);
   const qint64 main = committedBalance(kMain, 1001), lenin = committedBalance(kLenin, 1001);
 
   Workstation first(params), second(params);
@@ -242,14 +246,7 @@ TEST_F(StockServerTest, ASecondSaveWaitsForTheBalanceAndGoesOnWhenItIsFree) {
 }
 
 TEST_F(StockServerTest, ASaveRefusedAfterTheLockTimeoutChangesNoBalance) {
-  int toStore = 0, toDistributor = 0;
-  {
-    Workstation setup(params);
-    setup.tr.start();
-    toStore = setup.newOrder(kLenin, kMain, 0, {{1001, 1}});
-    toDistributor = setup.newOrder(kIvanova, kMain, 0, {{1001, 1}});
-    setup.tr.commit();
-  }
+  const auto [toStore, toDistributor] = twoOrders(params);
   const qint64 main1001 = committedBalance(kMain, 1001), main1002 = committedBalance(kMain, 1002);
   const qint64 lenin1002 = committedBalance(kLenin, 1002);
 
