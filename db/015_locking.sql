@@ -3,9 +3,9 @@
 
   Every procedure that changes balances (RESERVES rows of period 0) works in
   two steps. First it writes the movements it is going to make into the work
-  table TEMP_RES_MOVES; then SP_APPLY_RES_MOVES creates the balance rows that
-  are missing, locks every balance row it will touch, and only then changes
-  them. Rows are created and locked in one order for every procedure, the
+  table TEMP_RES_MOVES, under a batch number of its own (SP_NEW_RES_MOVES);
+  then SP_APPLY_RES_MOVES creates the balance rows that are missing, locks
+  every balance row it will touch, and only then changes them. Rows are created and locked in one order for every procedure, the
   order of the key of RESERVES (period, store, article), so two transactions
   never wait for each other in a circle. A conflict with another workstation
   (a row it is changing, a lock that does not come within the lock timeout)
@@ -17,8 +17,8 @@
   results, and SP_CHECK_STOCK compares every current balance with what the
   order history gives.
 
-  The work table is created only when missing, so an upgrade that applies
-  this script again leaves it as it is.
+  The work table and its index are created only when missing, so an upgrade
+  that applies this script again leaves them as they are.
 */
 SET SQL DIALECT 3;
 SET NAMES UTF8;
@@ -31,15 +31,30 @@ EXECUTE BLOCK AS
 BEGIN
   /*
     Planned movements of the current transaction: quantities to add to the
-    current balance of a store's article, several rows per key allowed.
+    current balance of a store's article, several rows per key allowed. Each
+    unit of work plans under a batch number of its own and reads its rows
+    through the index, so the rows earlier units of a long transaction (an
+    import saving many orders) left behind are never scanned again.
   */
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'TEMP_RES_MOVES')) THEN
     EXECUTE STATEMENT
       'CREATE GLOBAL TEMPORARY TABLE TEMP_RES_MOVES (
+         MOVE_BATCH     INTEGER NOT NULL,
          MOVE_STORE_ID  VARCHAR(10) NOT NULL,
          MOVE_ARTICLE   INTEGER NOT NULL,
          MOVE_QTY       INTEGER NOT NULL
        ) ON COMMIT DELETE ROWS';
+END^
+SET TERM ; ^
+
+COMMIT;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = 'IDX_TEMP_RES_MOVES')) THEN
+    EXECUTE STATEMENT
+      'CREATE INDEX IDX_TEMP_RES_MOVES ON TEMP_RES_MOVES (MOVE_BATCH, MOVE_STORE_ID, MOVE_ARTICLE)';
 END^
 SET TERM ; ^
 
@@ -51,13 +66,23 @@ SET TERM ^ ;
 /* Planning and applying movements                                    */
 /* ------------------------------------------------------------------ */
 
+/* A batch number for the next unit of work, new within the transaction. */
+CREATE OR ALTER PROCEDURE SP_NEW_RES_MOVES
+RETURNS (OP_BATCH INTEGER)
+AS
+BEGIN
+  OP_BATCH = COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'RES_MOVES_BATCH') AS INTEGER), 0) + 1;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'RES_MOVES_BATCH', OP_BATCH);
+END^
+
 /*
-  Applies the planned movements and empties the plan. Per store and article
-  the quantities are summed; keys whose sum is 0 are left alone. In the
-  order of the key: missing rows are created (a row another workstation has
-  just created is taken as it is), then every row is locked, then changed.
+  Applies the movements planned under IP_BATCH and empties that plan. Per
+  store and article the quantities are summed; keys whose sum is 0 are left
+  alone. In the order of the key: missing rows are created (a row another
+  workstation has just created is taken as it is), then every row is locked,
+  then changed.
 */
-CREATE OR ALTER PROCEDURE SP_APPLY_RES_MOVES
+CREATE OR ALTER PROCEDURE SP_APPLY_RES_MOVES (IP_BATCH INTEGER)
 AS
   DECLARE VARIABLE V_STORE_ID VARCHAR(10);
   DECLARE VARIABLE V_ARTICLE INTEGER;
@@ -66,6 +91,7 @@ AS
 BEGIN
   FOR SELECT M.MOVE_STORE_ID, M.MOVE_ARTICLE
         FROM TEMP_RES_MOVES M
+       WHERE M.MOVE_BATCH = :IP_BATCH
        GROUP BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
       HAVING SUM(M.MOVE_QTY) <> 0
        ORDER BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
@@ -93,6 +119,7 @@ BEGIN
 
   FOR SELECT M.MOVE_STORE_ID, M.MOVE_ARTICLE
         FROM TEMP_RES_MOVES M
+       WHERE M.MOVE_BATCH = :IP_BATCH
        GROUP BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
       HAVING SUM(M.MOVE_QTY) <> 0
        ORDER BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
@@ -109,6 +136,7 @@ BEGIN
 
   FOR SELECT M.MOVE_STORE_ID, M.MOVE_ARTICLE, SUM(M.MOVE_QTY)
         FROM TEMP_RES_MOVES M
+       WHERE M.MOVE_BATCH = :IP_BATCH
        GROUP BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
       HAVING SUM(M.MOVE_QTY) <> 0
        ORDER BY M.MOVE_STORE_ID, M.MOVE_ARTICLE
@@ -118,7 +146,7 @@ BEGIN
        SET R.RES_QTY = COALESCE(R.RES_QTY, 0) + :V_QTY
      WHERE R.RES_PERIOD_ID = 0 AND R.RES_STORE_ID = :V_STORE_ID AND R.RES_ARTICLE = :V_ARTICLE;
 
-  DELETE FROM TEMP_RES_MOVES;
+  DELETE FROM TEMP_RES_MOVES M WHERE M.MOVE_BATCH = :IP_BATCH;
 END^
 
 /*
@@ -132,7 +160,8 @@ CREATE OR ALTER PROCEDURE SP_PLAN_ORDER_ARTICLE (
   IP_CUST_ID     VARCHAR(10),
   IP_ORDER_TYPE  INTEGER,
   IP_ARTICLE     INTEGER,
-  IP_QTY         INTEGER)
+  IP_QTY         INTEGER,
+  IP_BATCH       INTEGER)
 AS
   DECLARE VARIABLE V_IN INTEGER;
 BEGIN
@@ -141,9 +170,11 @@ BEGIN
   V_IN = IP_QTY;
   IF (IP_ORDER_TYPE = 1) THEN
     V_IN = -IP_QTY;
-  INSERT INTO TEMP_RES_MOVES (MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY) VALUES (:IP_SENDER_ID, :IP_ARTICLE, -:V_IN);
+  INSERT INTO TEMP_RES_MOVES (MOVE_BATCH, MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY)
+    VALUES (:IP_BATCH, :IP_SENDER_ID, :IP_ARTICLE, -:V_IN);
   IF (EXISTS(SELECT 1 FROM CUSTOMERS C WHERE C.CUST_ID = :IP_CUST_ID AND C.CUST_TYPE < 1000)) THEN
-    INSERT INTO TEMP_RES_MOVES (MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY) VALUES (:IP_CUST_ID, :IP_ARTICLE, :V_IN);
+    INSERT INTO TEMP_RES_MOVES (MOVE_BATCH, MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY)
+      VALUES (:IP_BATCH, :IP_CUST_ID, :IP_ARTICLE, :V_IN);
 END^
 
 /* Plans the movement of all saved lines of an order: IP_SIGN 1 takes them, -1 gives them back. */
@@ -152,7 +183,8 @@ CREATE OR ALTER PROCEDURE SP_PLAN_ORDER_LINES (
   IP_SENDER_ID   VARCHAR(10),
   IP_CUST_ID     VARCHAR(10),
   IP_ORDER_TYPE  INTEGER,
-  IP_SIGN        INTEGER)
+  IP_SIGN        INTEGER,
+  IP_BATCH       INTEGER)
 AS
   DECLARE VARIABLE V_ARTICLE INTEGER;
   DECLARE VARIABLE V_QTY INTEGER;
@@ -161,7 +193,7 @@ BEGIN
         FROM ITEMS I WHERE I.ITEM_ORDER_ID = :IP_ORDER_ID
         INTO :V_ARTICLE, :V_QTY
   DO
-    EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :V_ARTICLE, :V_QTY);
+    EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :V_ARTICLE, :V_QTY, :IP_BATCH);
 END^
 
 /* ------------------------------------------------------------------ */
@@ -174,12 +206,14 @@ CREATE OR ALTER PROCEDURE SP_ADD_RESERVE (
   IP_ARTICLE   INTEGER,
   IP_QTY       INTEGER)
 AS
+  DECLARE VARIABLE V_BATCH INTEGER;
 BEGIN
   IF (IP_QTY IS NULL OR IP_QTY = 0) THEN
     EXIT;
-  DELETE FROM TEMP_RES_MOVES;
-  INSERT INTO TEMP_RES_MOVES (MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY) VALUES (:IP_STORE_ID, :IP_ARTICLE, :IP_QTY);
-  EXECUTE PROCEDURE SP_APPLY_RES_MOVES;
+  EXECUTE PROCEDURE SP_NEW_RES_MOVES RETURNING_VALUES :V_BATCH;
+  INSERT INTO TEMP_RES_MOVES (MOVE_BATCH, MOVE_STORE_ID, MOVE_ARTICLE, MOVE_QTY)
+    VALUES (:V_BATCH, :IP_STORE_ID, :IP_ARTICLE, :IP_QTY);
+  EXECUTE PROCEDURE SP_APPLY_RES_MOVES(:V_BATCH);
 END^
 
 /* Moves IP_QTY units of an article as SP_PLAN_ORDER_ARTICLE plans it. */
@@ -190,10 +224,11 @@ CREATE OR ALTER PROCEDURE SP_MOVE_ORDER_ARTICLE (
   IP_ARTICLE     INTEGER,
   IP_QTY         INTEGER)
 AS
+  DECLARE VARIABLE V_BATCH INTEGER;
 BEGIN
-  DELETE FROM TEMP_RES_MOVES;
-  EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :IP_ARTICLE, :IP_QTY);
-  EXECUTE PROCEDURE SP_APPLY_RES_MOVES;
+  EXECUTE PROCEDURE SP_NEW_RES_MOVES RETURNING_VALUES :V_BATCH;
+  EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :IP_ARTICLE, :IP_QTY, :V_BATCH);
+  EXECUTE PROCEDURE SP_APPLY_RES_MOVES(:V_BATCH);
 END^
 
 /*
@@ -207,10 +242,11 @@ CREATE OR ALTER PROCEDURE SP_MOVE_ORDER_LINES (
   IP_ORDER_TYPE  INTEGER,
   IP_SIGN        INTEGER)
 AS
+  DECLARE VARIABLE V_BATCH INTEGER;
 BEGIN
-  DELETE FROM TEMP_RES_MOVES;
-  EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :IP_SIGN);
-  EXECUTE PROCEDURE SP_APPLY_RES_MOVES;
+  EXECUTE PROCEDURE SP_NEW_RES_MOVES RETURNING_VALUES :V_BATCH;
+  EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :IP_SENDER_ID, :IP_CUST_ID, :IP_ORDER_TYPE, :IP_SIGN, :V_BATCH);
+  EXECUTE PROCEDURE SP_APPLY_RES_MOVES(:V_BATCH);
 END^
 
 /* ------------------------------------------------------------------ */
@@ -247,6 +283,7 @@ AS
   DECLARE VARIABLE V_SENDER_ID VARCHAR(10);
   DECLARE VARIABLE V_TYPE INTEGER;
   DECLARE VARIABLE V_PC INTEGER;
+  DECLARE VARIABLE V_BATCH INTEGER;
 BEGIN
   IF (IP_SIGN IS DISTINCT FROM 1) THEN
     EXCEPTION E_ORDER_SIGN 'Editing an order takes the direction 1, not ' || COALESCE(IP_SIGN, 'NULL');
@@ -261,10 +298,11 @@ BEGIN
       OR V_SENDER_ID IS DISTINCT FROM IP_ORDER_SENDER_ID
       OR (V_TYPE IS NOT DISTINCT FROM 1) <> (IP_ORDER_TYPE IS NOT DISTINCT FROM 1)) THEN
   BEGIN
-    DELETE FROM TEMP_RES_MOVES;
-    EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :V_SENDER_ID, :V_CUST_ID, :V_TYPE, -1);
-    EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :IP_ORDER_SENDER_ID, :IP_ORDER_CUST_ID, :IP_ORDER_TYPE, 1);
-    EXECUTE PROCEDURE SP_APPLY_RES_MOVES;
+    EXECUTE PROCEDURE SP_NEW_RES_MOVES RETURNING_VALUES :V_BATCH;
+    EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :V_SENDER_ID, :V_CUST_ID, :V_TYPE, -1, :V_BATCH);
+    EXECUTE PROCEDURE SP_PLAN_ORDER_LINES(:IP_ORDER_ID, :IP_ORDER_SENDER_ID, :IP_ORDER_CUST_ID, :IP_ORDER_TYPE, 1,
+                                          :V_BATCH);
+    EXECUTE PROCEDURE SP_APPLY_RES_MOVES(:V_BATCH);
   END
 
   IF (V_PC IS DISTINCT FROM IP_ORDER_PC) THEN
@@ -329,6 +367,7 @@ AS
   DECLARE VARIABLE V_PC INTEGER;
   DECLARE VARIABLE V_ARTICLE INTEGER;
   DECLARE VARIABLE V_DIFF INTEGER;
+  DECLARE VARIABLE V_BATCH INTEGER;
 BEGIN
   IF (IP_SIGN IS DISTINCT FROM 1) THEN
     EXCEPTION E_ORDER_SIGN 'Saving order lines takes the direction 1, not ' || COALESCE(IP_SIGN, 'NULL');
@@ -336,7 +375,7 @@ BEGIN
     RETURNING_VALUES :V_CUST_ID, :V_SENDER_ID, :V_TYPE, :V_PC;
 
   /* new quantity less old quantity, per article */
-  DELETE FROM TEMP_RES_MOVES;
+  EXECUTE PROCEDURE SP_NEW_RES_MOVES RETURNING_VALUES :V_BATCH;
   FOR SELECT D.ARTICLE, SUM(D.QTY)
         FROM (SELECT T.ITEM_ARTICLE AS ARTICLE, COALESCE(T.ITEM_QTY, 0) AS QTY
                 FROM TEMP_ITEMS T WHERE T.ITEM_ORDER_ID = :IP_ORDER_ID
@@ -347,8 +386,8 @@ BEGIN
       HAVING SUM(D.QTY) <> 0
         INTO :V_ARTICLE, :V_DIFF
   DO
-    EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:V_SENDER_ID, :V_CUST_ID, :V_TYPE, :V_ARTICLE, :V_DIFF);
-  EXECUTE PROCEDURE SP_APPLY_RES_MOVES;
+    EXECUTE PROCEDURE SP_PLAN_ORDER_ARTICLE(:V_SENDER_ID, :V_CUST_ID, :V_TYPE, :V_ARTICLE, :V_DIFF, :V_BATCH);
+  EXECUTE PROCEDURE SP_APPLY_RES_MOVES(:V_BATCH);
 
   DELETE FROM ITEMS I
    WHERE I.ITEM_ORDER_ID = :IP_ORDER_ID

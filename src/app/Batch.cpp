@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "app/CommandLine.h"
@@ -602,6 +603,31 @@ int runMonthReport(const CommandLine& cl, QString& message) {
     written = sink.opened;
   message = (written + seam.messages).join(QLatin1Char('\n'));
   return 0;
+}
+
+int runCheckStock(const CommandLine& cl, QString& message) {
+  BatchSeam seam;
+  BatchSink sink(QDir::temp().filePath(QStringLiteral("tovarix-check")));  // nothing is written
+  Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
+  std::optional<std::vector<StockDifference>> differences;
+  try {
+    if (!office.core.initError && office.core.connect()) differences = office.catalogue.checkStock();
+  } catch (const std::exception& e) {
+    seam.messages << QString::fromUtf8(e.what());
+  }
+  if (!differences) {
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the balances could not be checked");
+    message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+    return 2;
+  }
+  if (differences->empty()) {
+    message = QStringLiteral("Остатки сходятся с историей заказов.");
+    return 0;
+  }
+  QStringList lines;
+  for (const StockDifference& d : *differences) lines << Catalogue::stockDifferenceText(d);
+  message = lines.join(QLatin1Char('\n'));
+  return 1;
 }
 
 int runImport(const CommandLine& cl, QString& message) {

@@ -54,4 +54,9 @@ int runImport(const CommandLine& cl, QString& message);
 // asked for it); non-zero with the program's message otherwise.
 int runMonthReport(const CommandLine& cl, QString& message);
 
+// Runs --check-stock: every current balance compared with the order history. Exit code 0 when
+// all agree, 1 with one line per differing balance in `message`, 2 with the program's message
+// when the check could not be made.
+int runCheckStock(const CommandLine& cl, QString& message);
+
 }  // namespace tvx

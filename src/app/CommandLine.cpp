@@ -52,6 +52,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--mark-sent")) cl.markSent = true;
     else if (a == QLatin1String("--ignore-sessions")) cl.ignoreSessions = true;
     else if (a == QLatin1String("--accept-warnings")) cl.acceptWarnings = true;
+    else if (a == QLatin1String("--check-stock")) cl.checkStock = true;
     else if (a == QLatin1String("--import")) {
       if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
           args[i + 2].startsWith(QLatin1String("--")))
@@ -102,6 +103,10 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.error = QStringLiteral("--series, --status and --price go with --import goods");
   if (cl.error.isEmpty() && !cl.report.isEmpty() && !cl.createDatabase.isEmpty())
     cl.error = QStringLiteral("--report and --create-database do not go together");
+  if (cl.error.isEmpty() && cl.checkStock &&
+      (!cl.report.isEmpty() || !cl.createDatabase.isEmpty() || !cl.importKind.isEmpty() || cl.monthReport ||
+       batchInputs))
+    cl.error = QStringLiteral("--check-stock goes alone, with --data-dir at most");
   return cl;
 }
 
@@ -118,6 +123,7 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --month-report --period MM.YYYY --output DIR [--excel]\n"
       "               [--selection all|new|period] [--main-store] [--mark-sent] [--ignore-sessions]\n"
       "       tovarix [--data-dir DIR] --import bonuses FILE --period MM.YYYY [--correction TYPE:VALUE]\n"
+      "       tovarix [--data-dir DIR] --check-stock\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -159,6 +165,9 @@ QString usageText() {
       "                           distribute it, all or nothing; --correction TYPE:VALUE: TYPE 0\n"
       "                           multiplier, 1 withhold, 2 add, VALUE a decimal (default 0:1); a\n"
       "                           bonus bought for at several stores keeps no store and is listed\n"
+      "  --check-stock            compare every store's current balances with what the saved orders\n"
+      "                           give; prints each balance that differs and exits 1, or exits 0\n"
+      "                           when all agree (2 when the check could not be made)\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

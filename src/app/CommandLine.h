@@ -30,6 +30,7 @@ struct CommandLine {
   bool monthReport = false;
   bool excel = false, mainStore = false, markSent = false, ignoreSessions = false;
   QString selection;
+  bool checkStock = false;  // --check-stock: the balances against the order history
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -62,6 +62,14 @@ int main(int argc, char** argv) {
     std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
     return rc;
   }
+  if (cl.checkStock) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString message;
+    const int rc = tvx::runCheckStock(cl, message);
+    std::fprintf(rc == 2 ? stderr : stdout, "%s\n", message.toUtf8().constData());
+    return rc;
+  }
   if (!cl.importKind.isEmpty()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

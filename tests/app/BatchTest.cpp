@@ -200,6 +200,39 @@ TEST_F(BatchTest, TheProgramWritesWithoutADisplay) {
     EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
 }
 
+TEST_F(BatchTest, TheStockCheckPrintsTheDifferencesAndSaysByItsExitCodeWhetherThereAreAny) {
+  auto check = [&](const QString& data) {
+    const CommandLine cl = parseCommandLine({"--data-dir", data, "--check-stock"});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    message.clear();
+    return runCheckStock(cl, message);
+  };
+  // the sample's orders took stock from the main store, which has no balance rows
+  EXPECT_EQ(check(dataDir.path()), 1);
+  EXPECT_EQ(message, "Склад 0000001, артикул 1001: остаток 0, по заказам -6\n"
+                     "Склад 0000001, артикул 1002: остаток 0, по заказам -3");
+  execSql(db.path(), {"execute procedure SP_RECALC_RESERVES"});
+  EXPECT_EQ(check(dataDir.path()), 0) << message.toStdString();
+  EXPECT_EQ(message, "Остатки сходятся с историей заказов.");
+  // no settings, no database: the check is not made
+  QTemporaryDir nowhere;
+  EXPECT_EQ(check(nowhere.path()), 2);
+  EXPECT_TRUE(message.startsWith("tovarix: ")) << message.toStdString();
+  EXPECT_FALSE(parseCommandLine({"--check-stock", "--report", "invoice"}).error.isEmpty());
+  EXPECT_FALSE(parseCommandLine({"--check-stock", "--import", "statuses", "x.txt"}).error.isEmpty());
+
+  // the program itself, as a script runs it
+  const QString bin = qEnvironmentVariable("TOVARIX_BIN");
+  if (bin.isEmpty()) GTEST_SKIP() << "TOVARIX_BIN is not set";
+  execSql(db.path(), {"update RESERVES set RES_QTY = 1 where RES_STORE_ID = '0000001' and RES_ARTICLE = 1002"});
+  QProcess p;
+  p.start(bin, {"--data-dir", dataDir.path(), "--check-stock"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+            "Склад 0000001, артикул 1002: остаток 1, по заказам -3");
+}
+
 TEST_F(BatchTest, TheDownlineAsPdfAndAsWorkbook) {
   ASSERT_EQ(run({"--report", "tree", "--customer", "100"}, out("t.pdf")), 0) << message.toStdString();
   EXPECT_TRUE(pdfPages(out("t.pdf")).join("\n").contains("Петров Петр Петрович"));

@@ -351,6 +351,7 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
                            "Перерасчитать остатки продукции\r\nна всех складах", true, false},
                           {"srsbPeriodAddYear", "Добавить год\r\nв \"Периоды\"", "Добавить год в таблицу \"Периоды\"",
                            true, false},
+                          {"btnCheckStock", "Проверить остатки", "Проверить остатки", true, false},
                       });
 
   click(p, "srsbChangeMainSettings");
@@ -378,6 +379,15 @@ TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {
   click(p, "srsbRecalcReserves");
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].text, "Перерасчитать остатки продукции на всех складах?");
+
+  // the stock check lists what the sample's orders took from the main store without balances
+  seam.messages.clear();
+  click(p, "btnCheckStock");
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  ASSERT_EQ(seam.logs.size(), 1u);
+  EXPECT_EQ(seam.logs[0], (QStringList{"Остатки не сходятся с историей заказов (2):",
+                                       "Склад 0000001, артикул 1001: остаток 0, по заказам -6",
+                                       "Склад 0000001, артикул 1002: остаток 0, по заказам -3"}));
 }
 
 }  // namespace

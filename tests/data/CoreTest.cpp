@@ -247,7 +247,7 @@ TEST_F(CoreTest, SettingsAreWrittenAllOrNothing) {
   changed.deductInterest = Decimal::fromUnits(5000, 4);
   changed.idLength = 8;
 
-  // Another workstation holds the deduction setting locked: the fifth write conflicts.
+  // Another workstation holds the deduction setting locked: the fifth write waits, then conflicts.
   fb::Attachment other;
   other.attach(db.params());
   fb::Transaction lock(other);
@@ -388,7 +388,7 @@ TEST_F(CoreTest, AddYearRefusedOrFailingAddsNothingAndSaysNothing) {
   seam.answers = {mrCancel};
   EXPECT_FALSE(d.core.periodAddYear());
   EXPECT_EQ(seam.messages.size(), 2u);
-  // Another workstation is adding June of next year at this moment: the sixth insert conflicts,
+  // Another workstation is adding June of next year at this moment: the sixth insert waits and conflicts,
   // and the whole year is rolled back, silently.
   fb::Attachment other;
   other.attach(db.params());

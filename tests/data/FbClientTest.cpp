@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <string>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "data/fb/Fb.h"
 #include "support/DbFixture.h"
@@ -123,7 +126,7 @@ TEST_F(FbClientTest, RollbackUndoesAndReadOnlyRefusesWrites) {
   EXPECT_THROW(Statement(ro, "insert into T (I) values (8)").execute(), Error);
 }
 
-TEST_F(FbClientTest, ConflictingUpdateFailsAtOnce) {
+TEST_F(FbClientTest, AConflictingUpdateWaitsForTheOtherTransaction) {
   Transaction setup(att);
   setup.start();
   Statement(setup, "insert into T (I) values (1)").execute();
@@ -135,13 +138,27 @@ TEST_F(FbClientTest, ConflictingUpdateFailsAtOnce) {
   a.start();
   b.start();
   Statement(a, "update T set S = 'a' where I = 1").execute();
-  try {
-    Statement(b, "update T set S = 'b' where I = 1").execute();
-    FAIL() << "the second update did not fail";
-  } catch (const Error& e) {
-    EXPECT_TRUE(e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) || e.hasCode(isc_deadlock))
-        << e.text().toStdString();
-  }
+  // the second update waits while the first is open and goes on once it is rolled back
+  std::atomic<bool> finished = false;
+  QString failure;
+  std::thread second([&] {
+    try {
+      Statement(b, "update T set S = 'b' where I = 1").execute();
+      b.commit();
+    } catch (const Error& e) {
+      failure = e.text();
+    }
+    finished = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(finished) << "the second update did not wait: " << failure.toStdString();
+  a.rollback();
+  second.join();
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  Transaction ro(att, true);
+  Statement s(ro, "select S from T where I = 1");
+  s.execute();
+  EXPECT_EQ(s.field(0).toString(), "b");
 }
 
 TEST_F(FbClientTest, ProcedureCallerMapsNamesAndSendsNullForUnsetInputs) {

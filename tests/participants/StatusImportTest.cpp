@@ -72,7 +72,7 @@ TEST_F(StatusImportTest, FailureInTheMiddleChangesNothing) {
   Office& d = office();
   const QString list = file("0000101\r\n0000102\r\n");
   {
-    // another workstation holds 0000102: the second change fails at once
+    // another workstation holds 0000102: the second change fails after the lock timeout
     fb::Attachment other;
     other.attach({db.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
     fb::Transaction tr(other);

@@ -27,6 +27,8 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
                                          QStringLiteral("Перерасчитать остатки продукции\r\nна всех складах"));
   QPushButton* addYear = makeGridButton(this, "srsbPeriodAddYear", QStringLiteral("Добавить год\r\nв \"Периоды\""),
                                         QStringLiteral("Добавить год в таблицу \"Периоды\""));
+  QPushButton* checkStock = makeGridButton(this, "btnCheckStock", QStringLiteral("Проверить остатки"),
+                                           QStringLiteral("Проверить остатки"));
 
   // The recalculation of sale prices is not offered on the page.
   salePrice->setVisible(false);
@@ -36,6 +38,7 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   grid->addWidget(markNew, 1, 0);
   grid->addWidget(reserves, 1, 1);
   grid->addWidget(addYear, 2, 0);
+  grid->addWidget(checkStock, 2, 1);
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(2, 1);
 
@@ -45,6 +48,7 @@ SettingsPage::SettingsPage(PageServices& services, QWidget* parent) : QWidget(pa
   connect(reserves, &QAbstractButton::clicked, this, [&office] { office.catalogue.recalcReserves(); });
   connect(markNew, &QAbstractButton::clicked, this, [&office] { office.participants.markNewCust(1000, 1001); });
   connect(addYear, &QAbstractButton::clicked, this, [&office] { office.core.periodAddYear(); });
+  connect(checkStock, &QAbstractButton::clicked, this, [&office] { office.catalogue.checkStockShow(); });
 }
 
 }  // namespace tvx

@@ -328,13 +328,25 @@ Transaction::~Transaction() { rollback(); }
 void Transaction::start(Isolation isolation) {
   if (tr_) throw Error(QStringLiteral("transaction already active"));
   if (!att_.isAttached()) throw Error(QStringLiteral("no database connection"));
-  const unsigned char access = static_cast<unsigned char>(readOnly_ ? isc_tpb_read : isc_tpb_write);
-  const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
-                                         access};
-  const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait, access};
-  const bool rc = isolation == Isolation::ReadCommitted;
+  // A read-committed writing transaction waits for a row another transaction holds, at most
+  // kLockTimeoutSeconds. A read-only one never needs to wait; a snapshot could not change a row
+  // another has changed since it started anyway, so it is told at once.
+  std::vector<unsigned char> tpb{isc_tpb_version3};
+  if (isolation == Isolation::ReadCommitted) {
+    tpb.push_back(isc_tpb_read_committed);
+    tpb.push_back(isc_tpb_rec_version);
+  } else {
+    tpb.push_back(isc_tpb_concurrency);
+  }
+  if (readOnly_ || isolation == Isolation::Snapshot) {
+    tpb.push_back(isc_tpb_nowait);
+  } else {
+    static_assert(kLockTimeoutSeconds > 0 && kLockTimeoutSeconds < 256);
+    tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 1, static_cast<unsigned char>(kLockTimeoutSeconds)});
+  }
+  tpb.push_back(readOnly_ ? isc_tpb_read : isc_tpb_write);
   tr_ = guardedOn(att_, [&](ThrowStatusWrapper* st) {
-    return att_.raw()->startTransaction(st, rc ? sizeof readCommitted : sizeof snapshot, rc ? readCommitted : snapshot);
+    return att_.raw()->startTransaction(st, unsigned(tpb.size()), tpb.data());
   });
 }
 

@@ -140,8 +140,12 @@ class Attachment {
 // whole transaction the data committed when it started.
 enum class Isolation { ReadCommitted, Snapshot };
 
-// Transaction with read_committed, rec_version, nowait (and read-only when asked); or, started as
-// a snapshot, with concurrency and nowait.
+// How long a writing transaction waits for a row that another transaction is changing or holds
+// locked before its statement fails with a lock conflict.
+inline constexpr int kLockTimeoutSeconds = 5;
+
+// Transaction with read_committed and rec_version, or, started as a snapshot, with concurrency. A
+// writing one waits for locks (at most kLockTimeoutSeconds); a read-only one does not wait.
 class Transaction {
  public:
   explicit Transaction(Attachment& att, bool readOnly = false);
