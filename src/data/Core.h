@@ -23,6 +23,11 @@ namespace tvx {
 
 // The standard tail of an operation's failure message.
 QString standardTail();
+// The tail in its place when another workstation held the same rows (fb::Error::isLockConflict):
+// nothing is wrong, the user only has to try again.
+QString lockConflictTail();
+// The tail for a failure caught as `e`: the lock-conflict tail or the standard one.
+QString failureTail(const std::exception& e);
 
 // The codes of the main window's pages, as the running state keeps the current one.
 namespace page {
@@ -127,7 +132,7 @@ class Core : public QObject {
   // stay null).
   void callProc(const QString& name, const std::function<void(fb::ProcedureCaller&)>& inputs = {});
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
-  // standard tail under `caption`.
+  // standard tail (the lock-conflict tail for a conflict) under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
   // What may still use a record: what it is (plural, "заказы") and the count of the rows that
   // use it, a select with the one parameter :ID.

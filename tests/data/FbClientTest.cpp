@@ -135,6 +135,14 @@ TEST_F(FbClientTest, ConflictingUpdateFailsAtOnce) {
   } catch (const Error& e) {
     EXPECT_TRUE(e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) || e.hasCode(isc_deadlock))
         << e.text().toStdString();
+    EXPECT_TRUE(e.isLockConflict());
+  }
+  // a refusal of another kind is no conflict
+  try {
+    Statement(b, "insert into T (I) values ('not a number')").execute();
+    FAIL() << "the insert did not fail";
+  } catch (const Error& e) {
+    EXPECT_FALSE(e.isLockConflict()) << e.text().toStdString();
   }
 }
 

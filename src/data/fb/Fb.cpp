@@ -81,6 +81,10 @@ Error::Error(const QString& text, std::vector<long> codes, int sqlCode)
 
 bool Error::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 
+bool Error::isLockConflict() const {
+  return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_timeout);
+}
+
 // ---------------------------------------------------------------- Value
 
 qint64 Value::toInt() const {

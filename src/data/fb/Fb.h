@@ -36,6 +36,9 @@ class Error : public std::runtime_error {
   long gdsCode() const { return codes_.empty() ? 0 : codes_.front(); }
   bool hasCode(long code) const;
   int sqlCode() const { return sqlCode_; }
+  // Another transaction holds the row this one tried to change or lock (at once with nowait,
+  // after the lock wait otherwise): a deadlock, update or lock conflict, or a lock time-out.
+  bool isLockConflict() const;
 
  private:
   QString text_;
