@@ -315,22 +315,34 @@ bool Orders::orderEdit(int order) {
   v.sessionId = int(o.field(QStringLiteral("ORDER_SESSION_ID")).toInt());
   const int oldPc = v.pc;
   const int id = v.id;
-  if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) return false;
-  const bool saved = core_.saveWith(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-    if (v.pc != oldPc) {
-      proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+  // a save that meets another workstation's lock shows the dialog again with the values typed
+  bool saved = false, conflict = false;
+  do {
+    if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) break;
+    try {
+      EditTransaction tr(core_);
+      if (v.pc != oldPc) {
+        proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+        proc().set(QStringLiteral("IP_ORDER_ID"), id);
+        proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+        proc().execute();
+      }
+      proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
       proc().set(QStringLiteral("IP_ORDER_ID"), id);
-      proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+      setOrderInputs(proc(), v);
+      setAudit(proc(), "IP_ORDER_", core_.curOC);
+      proc().set(QStringLiteral("IP_SIGN"), 1);
       proc().execute();
+      proc().close();
+      tr.commit();
+      saved = true;
+    } catch (const std::exception& e) {
+      if (core_.procedure()) proc().close();
+      const auto* db = dynamic_cast<const fb::Error*>(&e);
+      conflict = db && db->isLockConflict();
+      core_.showMessageDlg(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!") + failureTail(e), kMsgInfo);
     }
-    proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
-    proc().set(QStringLiteral("IP_ORDER_ID"), id);
-    setOrderInputs(proc(), v);
-    setAudit(proc(), "IP_ORDER_", core_.curOC);
-    proc().set(QStringLiteral("IP_SIGN"), 1);
-    proc().execute();
-    proc().close();
-  });
+  } while (!saved && conflict);
   if (saved) {
     participants_.custLocate(v.custId);
     core_.curSupplier = v.senderId;

@@ -158,23 +158,27 @@ TEST_F(OrderConflictsTest, ALockedBalanceKeepsTheTypedLinesUntilTheyAreSavedAgai
   EXPECT_EQ(stock(1001), 10 - 3);
   EXPECT_EQ(stock(1002), 5 - 1);
 
-  // a header edit and a deletion meeting a lock say so, without sending the user to a restart
+  // a header edit and a deletion meeting a lock say so, without sending the user to a restart;
+  // the header dialog comes back with the values typed
   struct Case {
     const char* caption;
     const char* failure;
     std::function<bool()> run;
+    size_t headerDialogs;  // how many times the header dialog was shown in all
   };
   const Case cases[] = {
       {"Редактирование информации о заказе", "Произошла ошибка, изменения не сохранены!",
        [&] {
          orderDialogs.orderDialogs.push_back([](OrderValues& v) { v.senderId = sample::kLeninStore; });
          return d.orders.orderEdit(sample::kOrderPlain);
-       }},
+       },
+       2},
       {"Удаление заказа", "Произошла ошибка, заказ не был удален!",
        [&] {
          seam.answers = {mrYes, mrYes};
          return d.orders.orderDelete(sample::kOrderPlain);
-       }},
+       },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -185,6 +189,8 @@ TEST_F(OrderConflictsTest, ALockedBalanceKeepsTheTypedLinesUntilTheyAreSavedAgai
     ASSERT_FALSE(seam.messages.empty());
     EXPECT_EQ(seam.messages.back().caption, c.caption);
     EXPECT_EQ(seam.messages.back().text, c.failure + kLockConflictTail);
+    ASSERT_EQ(orderDialogs.ordersShown.size(), c.headerDialogs);
+    EXPECT_EQ(orderDialogs.ordersShown.back().senderId, sample::kLeninStore);
     other.tr.rollback();
     EXPECT_EQ(savedLines(sample::kOrderPlain), "1001x5 1002x2");
     EXPECT_EQ(stock(1001), 10 - 3);
