@@ -66,6 +66,16 @@ QString standardTail() {
   return QStringLiteral("\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.");
 }
 
+QString lockConflictTail() {
+  return QStringLiteral("\rТе же остатки или тот же документ сейчас изменяются на другом рабочем месте.\r"
+                        "Попробуйте еще раз через несколько секунд.");
+}
+
+QString failureTail(const std::exception& e) {
+  const auto* db = dynamic_cast<const fb::Error*>(&e);
+  return db && db->isLockConflict() ? lockConflictTail() : standardTail();
+}
+
 QString sqlCustName(const char* column) {
   return QStringLiteral("coalesce(nullif(FN_CUST_NAME(%1), ''), 'Данные отсутствуют')").arg(QLatin1String(column));
 }
@@ -549,9 +559,9 @@ bool Core::saveWith(const QString& caption, const QString& failure, const std::f
     calls();
     tr.commit();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (procedure_) procedure_->close();
-    showMessageDlg(caption, failure + standardTail(), kMsgInfo);
+    showMessageDlg(caption, failure + failureTail(e), kMsgInfo);
     return false;
   }
 }
@@ -563,8 +573,13 @@ bool Core::deleteWith(const QString& caption, const QString& failure, const std:
     calls();
     tr.commit();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (procedure_) procedure_->close();
+    if (const auto* db = dynamic_cast<const fb::Error*>(&e); db && db->isLockConflict()) {
+      // the record is busy, not refused: nothing to count
+      showMessageDlg(caption, failure + lockConflictTail(), kMsgInfo);
+      return false;
+    }
   }
   // after the rollback: count what uses the record, in a transaction of its own
   QStringList found = reading(QStringList(), [&](fb::ProcedureCaller&) {

@@ -23,6 +23,11 @@ namespace tvx {
 
 // The standard tail of an operation's failure message.
 QString standardTail();
+// The tail in its place when another workstation held the same rows (fb::Error::isLockConflict):
+// nothing is wrong, the user only has to try again.
+QString lockConflictTail();
+// The tail for a failure caught as `e`: the lock-conflict tail or the standard one.
+QString failureTail(const std::exception& e);
 
 // The codes of the main window's pages, as the running state keeps the current one.
 namespace page {
@@ -152,7 +157,7 @@ class Core : public QObject {
   // stay null).
   void callProc(const QString& name, const std::function<void(fb::ProcedureCaller&)>& inputs = {});
   // Runs `calls` in one editing transaction; on an error rolls back and shows `failure` with the
-  // standard tail under `caption`.
+  // standard tail (the lock-conflict tail for a conflict) under `caption`.
   bool saveWith(const QString& caption, const QString& failure, const std::function<void()>& calls);
   // After bulk work on these tables: their index statistics computed anew, so that the server
   // plans its queries from the tables' present contents. Quietly does nothing when it cannot.

@@ -328,14 +328,19 @@ int Money::payupCalc() {
   }
   int id = 0;
   try {
-    EditTransaction tr(core_);
-    proc().prepare(QStringLiteral("SP_CALC_PAYUP"));
-    proc().set(QStringLiteral("IP_PU_CUST_ID"), cust);
-    proc().set(QStringLiteral("IP_ORDER_TYPE"), kClientOrder);
-    proc().execute();
-    const fb::Value out = proc().out(QStringLiteral("OP_PU_SUM"));
-    proc().close();
-    const Decimal sum = out.isNull() ? Decimal() : out.toDecimal(2);
+    // The sum is read in a short transaction of its own, so that nothing is held while the
+    // questions wait; the recording recomputes it and refuses a total that changed meanwhile.
+    Decimal sum;
+    {
+      EditTransaction read(core_);
+      proc().prepare(QStringLiteral("SP_CALC_PAYUP"));
+      proc().set(QStringLiteral("IP_PU_CUST_ID"), cust);
+      proc().set(QStringLiteral("IP_ORDER_TYPE"), kClientOrder);
+      proc().execute();
+      const fb::Value out = proc().out(QStringLiteral("OP_PU_SUM"));
+      proc().close();
+      if (!out.isNull()) sum = out.toDecimal(2);
+    }
     if (sum > Decimal()) {
       // the amount asked about is the amount recorded
       const Decimal onHand = payupOnHand(sum, core_.settings.deductInterest);
@@ -349,6 +354,7 @@ int Money::payupCalc() {
                                kMsgQuestion) == mrYes) {
         const int paydesk =
             core_.showMessageDlg(kPayupCalc, QStringLiteral("Выдать сумму из кассы?"), kMsgQuestion) == mrYes ? 0 : 1;
+        EditTransaction tr(core_);
         proc().prepare(QStringLiteral("SP_INSERT_PAYUP"));
         proc().set(QStringLiteral("IP_PU_CUST_ID"), cust);
         proc().set(QStringLiteral("IP_PU_SUM"), sum);
@@ -363,15 +369,15 @@ int Money::payupCalc() {
         proc().execute();
         id = int(proc().out(QStringLiteral("OP_PU_ID")).toInt());
         proc().close();
+        tr.commit();
       }
     } else {
       core_.showMessageDlg(kPayupCalc, QStringLiteral("Выплаты отсутствуют!"), kMsgInfo);
     }
-    tr.commit();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (core_.procedure()) proc().close();
     id = 0;
-    core_.showMessageDlg(kPayupCalc, QStringLiteral("Произошла ошибка, выплата не оформлена!") + standardTail(), kMsgInfo);
+    core_.showMessageDlg(kPayupCalc, QStringLiteral("Произошла ошибка, выплата не оформлена!") + failureTail(e), kMsgInfo);
   }
   payupRefresh(id);
   return id;

@@ -3,6 +3,7 @@
 #include "orders/Orders.h"
 
 #include <QTime>
+#include <optional>
 
 namespace tvx {
 
@@ -260,7 +261,7 @@ int Orders::orderNew() {
   v.sessionId = 0;
   if (!dialogs_.editOrder(0, kNewOrder, v, orderLookups())) return 0;
   int id = 0;
-  const bool saved = core_.saveWith(kNewOrder, QStringLiteral("Произошла ошибка, новый заказ не создан!"), [&] {
+  bool saved = core_.saveWith(kNewOrder, QStringLiteral("Произошла ошибка, новый заказ не создан!"), [&] {
     proc().prepare(QStringLiteral("SP_INSERT_ORDER"));
     setOrderInputs(proc(), v);
     setAudit(proc(), "IP_ORDER_", core_.curOC);
@@ -272,9 +273,21 @@ int Orders::orderNew() {
     core_.curSupplier = v.senderId;
     core_.curPeriod = v.period;
     ordersRefresh(id);
-    itemsEdit(id);
+    // A new order is never left without the first lines the user meant to save: when they could
+    // not be saved, its header goes too (a plain Cancel keeps it, as an order to fill later).
+    if (editLines(id) == LinesOutcome::Failed) {
+      if (removeOrderWithoutLines(id)) {
+        core_.showMessageDlg(kNewOrder, QStringLiteral("Строки нового заказа не сохранены, заказ не создан!"), kMsgInfo);
+        saved = false;
+      } else {
+        core_.showMessageDlg(kNewOrder,
+                             QStringLiteral("Строки нового заказа не сохранены, заказ № ") + QString::number(id) +
+                                 QStringLiteral(" остался без строк!"),
+                             kMsgInfo);
+      }
+    }
   }
-  ordersRefresh(id);
+  ordersRefresh(saved ? id : 0);
   return saved ? id : 0;
 }
 
@@ -307,22 +320,34 @@ bool Orders::orderEdit(int order) {
   v.sessionId = int(o.field(QStringLiteral("ORDER_SESSION_ID")).toInt());
   const int oldPc = v.pc;
   const int id = v.id;
-  if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) return false;
-  const bool saved = core_.saveWith(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!"), [&] {
-    if (v.pc != oldPc) {
-      proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+  // a save that meets another workstation's lock shows the dialog again with the values typed
+  bool saved = false, conflict = false;
+  do {
+    if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) break;
+    try {
+      EditTransaction tr(core_);
+      if (v.pc != oldPc) {
+        proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+        proc().set(QStringLiteral("IP_ORDER_ID"), id);
+        proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+        proc().execute();
+      }
+      proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
       proc().set(QStringLiteral("IP_ORDER_ID"), id);
-      proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+      setOrderInputs(proc(), v);
+      setAudit(proc(), "IP_ORDER_", core_.curOC);
+      proc().set(QStringLiteral("IP_SIGN"), 1);
       proc().execute();
+      proc().close();
+      tr.commit();
+      saved = true;
+    } catch (const std::exception& e) {
+      if (core_.procedure()) proc().close();
+      const auto* db = dynamic_cast<const fb::Error*>(&e);
+      conflict = db && db->isLockConflict();
+      core_.showMessageDlg(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!") + failureTail(e), kMsgInfo);
     }
-    proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
-    proc().set(QStringLiteral("IP_ORDER_ID"), id);
-    setOrderInputs(proc(), v);
-    setAudit(proc(), "IP_ORDER_", core_.curOC);
-    proc().set(QStringLiteral("IP_SIGN"), 1);
-    proc().execute();
-    proc().close();
-  });
+  } while (!saved && conflict);
   if (saved) {
     participants_.custLocate(v.custId);
     core_.curSupplier = v.senderId;
@@ -384,122 +409,289 @@ bool Orders::orderEditSession(int order) {
 
 // ------------------------------------------------------------------ lines
 
-bool Orders::itemsEdit(int order) {
+namespace {
+
+const QString kLinesNotSaved = QStringLiteral("Строки заказа не сохранены!");
+const QString kLinesKept = QStringLiteral("\rВведенные строки остались в окне - сохраните их еще раз");
+
+// The order as its lines depend on it (parties, return status, prices and correction), its
+// session, and its saved lines.
+struct OrderState {
+  QString custId, senderId, custName, senderName;
+  int type = -1, pc = -1, typeCp = -1, session = 0;  // -1: NULL
+  std::optional<Decimal> amountCp;
+  QVector<ItemLine> lines;
+
+  bool sameForLines(const OrderState& o) const {
+    return custId == o.custId && senderId == o.senderId && type == o.type && pc == o.pc && typeCp == o.typeCp &&
+           amountCp == o.amountCp && lines == o.lines;
+  }
+  // the order's coefficient as its lines are priced with it: at least 1
+  Decimal k() const {
+    const Decimal one = Decimal::fromInt(1, 2);
+    return typeCp == 1 && amountCp && *amountCp > one ? *amountCp : one;
+  }
+};
+
+int intOrNone(const fb::Value& v) { return v.isNull() ? -1 : int(v.toInt()); }
+Decimal decimalOrZero(const fb::Value& v) { return v.isNull() ? Decimal() : v.toDecimal(2); }
+
+// The order as committed now; nullopt when it does not exist.
+std::optional<OrderState> readOrderState(fb::Transaction& tr, int id) {
+  OrderState s;
+  fb::Statement h(tr, QStringLiteral("select ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_TYPE, ORDER_PC, ORDER_TYPE_CP, "
+                                     "ORDER_AMOUNT_CP, coalesce(ORDER_SESSION_ID, 0), %1, %2 from ORDERS "
+                                     "where ORDER_ID = :ID")
+                          .arg(sqlCustName("ORDER_CUST_ID"), sqlCustName("ORDER_SENDER_ID")));
+  h.setParam(QStringLiteral("ID"), id);
+  h.open();
+  if (!h.next()) {
+    h.close();
+    return std::nullopt;
+  }
+  s.custId = h.field(0).toString();
+  s.senderId = h.field(1).toString();
+  s.type = intOrNone(h.field(2));
+  s.pc = intOrNone(h.field(3));
+  s.typeCp = intOrNone(h.field(4));
+  if (!h.field(5).isNull()) s.amountCp = h.field(5).toDecimal(2);
+  s.session = int(h.field(6).toInt());
+  s.custName = h.field(7).toString();
+  s.senderName = h.field(8).toString();
+  h.close();
+
+  fb::Statement rows(tr, QStringLiteral("select ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE from ITEMS "
+                                        "where ITEM_ORDER_ID = :ID order by ITEM_ARTICLE"));
+  rows.setParam(QStringLiteral("ID"), id);
+  rows.open();
+  while (rows.next())
+    s.lines.append({int(rows.field(0).toInt()), int(rows.field(1).toInt()), decimalOrZero(rows.field(2)),
+                    decimalOrZero(rows.field(3))});
+  rows.close();
+  return s;
+}
+
+// The goods the sender can deliver at the order's category, with their series' colours: every
+// priced article from a supplier, only the articles it holds from another store.
+QVector<GoodChoice> readGoods(fb::Transaction& tr, bool senderIsSupplier, int pc, const QString& sender) {
+  const QString sql = senderIsSupplier
+      ? QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
+                       "S.SERIE_BACKGROUND_COLOR from GOODS G, PRICES P, SERIES S where ((G.GOOD_ARTICLE = P.PR_ARTICLE) "
+                       "and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) order by G.GOOD_ARTICLE")
+      : QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
+                       "S.SERIE_BACKGROUND_COLOR from GOODS G, RESERVES R, SERIES S, PRICES P "
+                       "where ((G.GOOD_ARTICLE = R.RES_ARTICLE) and (R.RES_PERIOD_ID = 0) and (R.RES_STORE_ID = :STORE) "
+                       "and (G.GOOD_ARTICLE = P.PR_ARTICLE) and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) "
+                       "order by G.GOOD_ARTICLE");
+  QVector<GoodChoice> out;
+  fb::Statement goods(tr, sql);
+  goods.setParam(QStringLiteral("PC"), pc);
+  if (goods.hasParam(QStringLiteral("STORE"))) goods.setParam(QStringLiteral("STORE"), sender);
+  goods.open();
+  while (goods.next()) {
+    GoodChoice g;
+    g.article = int(goods.field(0).toInt());
+    g.name = goods.field(1).toString();
+    g.score = decimalOrZero(goods.field(2));
+    g.price = decimalOrZero(goods.field(3));
+    if (!goods.field(4).isNull()) g.fontColor = goods.field(4).toInt();
+    if (!goods.field(5).isNull()) g.backgroundColor = goods.field(5).toInt();
+    out.append(g);
+  }
+  goods.close();
+  return out;
+}
+
+enum class LinesSave { Saved, Conflict, Changed, Deleted, Sent, Failed };
+
+// Writes the lines in a fresh transaction, after checking under the order's lock that the order
+// is still as `base` was read.
+LinesSave saveLines(Core& core, int id, const OrderState& base, const QVector<ItemLine>& lines, long& errorCode) {
+  fb::ProcedureCaller& sp = *core.procedure();
+  try {
+    EditTransaction tr(core);
+    // the order's row first: every change of an order or of its lines takes it
+    try {
+      core.callProc(QStringLiteral("SP_LOCK_ORDER"), [&](fb::ProcedureCaller& p) { p.set(QStringLiteral("IP_ORDER_ID"), id); });
+    } catch (const fb::Error& e) {
+      if (e.isLockConflict()) throw;
+      sp.close();
+      const std::optional<OrderState> now = readOrderState(core.editTransaction(), id);
+      if (!now) return LinesSave::Deleted;
+      if (now->session > 0) return LinesSave::Sent;
+      throw;
+    }
+    const std::optional<OrderState> now = readOrderState(core.editTransaction(), id);
+    if (!now) return LinesSave::Deleted;
+    if (now->session > 0) return LinesSave::Sent;
+    if (!now->sameForLines(base)) return LinesSave::Changed;
+
+    core.callProc(QStringLiteral("SP_CLEAR_TEMP_ITEMS"), [&](fb::ProcedureCaller& p) { p.set(QStringLiteral("IP_ORDER_ID"), id); });
+    for (const ItemLine& l : lines) {
+      if (l.article == 0) continue;  // a row left without an article holds nothing to save
+      core.callProc(QStringLiteral("SP_INSERT_TEMP_ITEMS"), [&](fb::ProcedureCaller& p) {
+        p.set(QStringLiteral("IP_ITEM_ORDER_ID"), id);
+        p.set(QStringLiteral("IP_ITEM_ARTICLE"), l.article);
+        p.set(QStringLiteral("IP_ITEM_QTY"), l.qty);
+        p.set(QStringLiteral("IP_IS_SUPLLY"), 0);
+        p.set(QStringLiteral("IP_ITEM_SCORE"), l.score.rescaled(2));
+        p.set(QStringLiteral("IP_ITEM_PRICE"), l.price.rescaled(2));
+      });
+    }
+    core.callProc(QStringLiteral("SP_SAVE_ORDER"), [&](fb::ProcedureCaller& p) {
+      p.set(QStringLiteral("IP_ORDER_ID"), id);
+      p.set(QStringLiteral("IP_SIGN"), 1);
+      setAudit(p, "IP_", core.curOC);
+    });
+    tr.commit();
+    return LinesSave::Saved;
+  } catch (const fb::Error& e) {
+    sp.close();
+    if (e.isLockConflict()) return LinesSave::Conflict;
+    errorCode = e.gdsCode();
+    return LinesSave::Failed;
+  } catch (const std::exception&) {
+    sp.close();
+    errorCode = 0;
+    return LinesSave::Failed;
+  }
+}
+
+}  // namespace
+
+bool Orders::itemsEdit(int order) { return editLines(order) == LinesOutcome::Saved; }
+
+Orders::LinesOutcome Orders::editLines(int order) {
   if (!orderSelected(order)) {
     core_.showMessageDlg(kEditItems, kNoOrder, kMsgInfo);
-    return false;
+    return LinesOutcome::Failed;
   }
-  const ListDataSet& o = orders_;
-  if (o.field(QStringLiteral("ORDER_SESSION_ID")).toInt() > 0) {
-    core_.showMessageDlg(kEditOrder, QStringLiteral("Заказ нельзя редактировать, т.к. он имеет не нулевую сессию!"), kMsgInfo);
-    return false;
+  const QString kSentText = QStringLiteral("Заказ нельзя редактировать, т.к. он имеет не нулевую сессию!");
+  if (orders_.field(QStringLiteral("ORDER_SESSION_ID")).toInt() > 0) {
+    core_.showMessageDlg(kEditOrder, kSentText, kMsgInfo);
+    return LinesOutcome::Failed;
   }
   const int id = currentOrderId();
-  const QString cust = o.field(QStringLiteral("ORDER_CUST_ID")).toString();
-  const QString sender = o.field(QStringLiteral("ORDER_SENDER_ID")).toString();
-  const int pc = int(o.field(QStringLiteral("ORDER_PC")).toInt());
-  Decimal k = Decimal::fromInt(1, 2);
-  if (o.field(QStringLiteral("ORDER_TYPE_CP")).toInt() == 1 && !o.field(QStringLiteral("ORDER_AMOUNT_CP")).isNull())
-    k = o.field(QStringLiteral("ORDER_AMOUNT_CP")).toDecimal(2);
-  if (k < Decimal::fromInt(1, 2)) k = Decimal::fromInt(1, 2);
+  const QString caption = kEditItems + QStringLiteral(" № ") + QString::number(id);
+  long errorCode = 0;
+  const auto showError = [&] {
+    core_.showMessageDlg(kEditItems,
+                         QStringLiteral("Произошла ошибка, изменения не сохранены! Сообщите разработчику код ошибки: ") +
+                             QString::number(errorCode) + QStringLiteral("\rПерезагрузите программу и попробуйте заново."),
+                         kMsgInfo);
+  };
 
+  // What the dialog shows is read in a short transaction of its own, which ends before the dialog
+  // opens: nothing is held while the user types. The balances it asks for are short reads too.
+  OrderState base;
   ItemsContext ctx;
-  ctx.orderId = id;
-  ctx.customerLabel = QStringLiteral("(") + cust + QStringLiteral(") ") + o.field(QStringLiteral("ORDER_CUST_NAME")).toString();
-  ctx.senderLabel = QStringLiteral("(") + sender + QStringLiteral(") ") + o.field(QStringLiteral("ORDER_SENDER_NAME")).toString();
-  ctx.k = k;
-  const int senderType = participants_.custGetType(sender);
-  const bool senderIsSupplier = senderType == 1 || senderType == 2;
-  ctx.senderIsSupplier = senderIsSupplier;
-  bool saved = false;
-  try {
-    EditTransaction tr(core_);
-    core_.callProc(QStringLiteral("SP_PREPARE_ITEMS"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_ORDER_ID"), id); });
-
-    // the goods the sender can deliver at the order's category, with their series' colours
-    const QString goodsSql = senderIsSupplier
-        ? QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
-                         "S.SERIE_BACKGROUND_COLOR from GOODS G, PRICES P, SERIES S where ((G.GOOD_ARTICLE = P.PR_ARTICLE) "
-                         "and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) order by G.GOOD_ARTICLE")
-        : QStringLiteral("select G.GOOD_ARTICLE, G.GOOD_NAME, G.GOOD_SCORE, P.PR_PRICE, S.SERIE_FONT_COLOR, "
-                         "S.SERIE_BACKGROUND_COLOR from GOODS G, RESERVES R, SERIES S, PRICES P "
-                         "where ((G.GOOD_ARTICLE = R.RES_ARTICLE) and (R.RES_PERIOD_ID = 0) and (R.RES_STORE_ID = :STORE) "
-                         "and (G.GOOD_ARTICLE = P.PR_ARTICLE) and (P.PR_CATEGORY = :PC) and (G.GOOD_SERIE_ID = S.SERIE_ID)) "
-                         "order by G.GOOD_ARTICLE");
-    fb::Statement goods(core_.editTransaction(), goodsSql);
-    goods.setParam(QStringLiteral("PC"), pc);
-    if (goods.hasParam(QStringLiteral("STORE"))) goods.setParam(QStringLiteral("STORE"), sender);
-    goods.open();
-    while (goods.next()) {
-      GoodChoice g;
-      g.article = int(goods.field(0).toInt());
-      g.name = goods.field(1).toString();
-      g.score = goods.field(2).isNull() ? Decimal() : goods.field(2).toDecimal(2);
-      g.price = goods.field(3).isNull() ? Decimal() : goods.field(3).toDecimal(2);
-      if (!goods.field(4).isNull()) g.fontColor = goods.field(4).toInt();
-      if (!goods.field(5).isNull()) g.backgroundColor = goods.field(5).toInt();
-      ctx.goods.append(g);
+  const auto readBase = [&]() -> LinesSave {
+    try {
+      EditTransaction tr(core_);  // only reads; rolled back
+      const std::optional<OrderState> s = readOrderState(core_.editTransaction(), id);
+      if (!s) return LinesSave::Deleted;
+      if (s->session > 0) return LinesSave::Sent;
+      base = *s;
+      const int senderType = participants_.custGetType(base.senderId);
+      ctx = ItemsContext();
+      ctx.orderId = id;
+      ctx.customerLabel = QStringLiteral("(") + base.custId + QStringLiteral(") ") + base.custName;
+      ctx.senderLabel = QStringLiteral("(") + base.senderId + QStringLiteral(") ") + base.senderName;
+      ctx.k = base.k();
+      ctx.senderIsSupplier = senderType == 1 || senderType == 2;
+      ctx.goods = readGoods(core_.editTransaction(), ctx.senderIsSupplier, base.pc, base.senderId);
+      ctx.balance = [this, sender = base.senderId, id](int article) { return getCurBalance(sender, 0, id, article); };
+      ctx.articleExists = [this](int a) { return catalogue_.goodExists(a); };
+      return LinesSave::Saved;
+    } catch (const fb::Error& e) {
+      errorCode = e.gdsCode();
+    } catch (const std::exception&) {
+      errorCode = 0;
     }
-    goods.close();
+    return LinesSave::Failed;
+  };
 
-    QVector<ItemLine> lines;
-    fb::Statement rows(core_.editTransaction(), QStringLiteral("select ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE from TEMP_ITEMS "
-                                                   "where ITEM_ORDER_ID = :ID order by ITEM_ARTICLE"));
-    rows.setParam(QStringLiteral("ID"), id);
-    rows.open();
-    while (rows.next()) {
-      ItemLine l;
-      l.article = int(rows.field(0).toInt());
-      l.qty = int(rows.field(1).toInt());
-      l.score = rows.field(2).isNull() ? Decimal() : rows.field(2).toDecimal(2);
-      l.price = rows.field(3).isNull() ? Decimal() : rows.field(3).toDecimal(2);
-      lines.append(l);
-    }
-    rows.close();
+  LinesSave r = readBase();
+  if (r != LinesSave::Saved) {
+    if (r == LinesSave::Sent) core_.showMessageDlg(kEditOrder, kSentText, kMsgInfo);
+    else if (r == LinesSave::Deleted) core_.showMessageDlg(kEditItems, kNoOrder, kMsgInfo);
+    else showError();
+    ordersRefresh(id);
+    return LinesOutcome::Failed;
+  }
 
-    ctx.balance = [this, sender, id](int article) { return getCurBalance(sender, 0, id, article); };
-    ctx.articleExists = [this](int a) { return catalogue_.goodExists(a); };
-    if (dialogs_.editItems(kEditItems + QStringLiteral(" № ") + QString::number(id), ctx, lines)) {
-      proc().prepare(QStringLiteral("SP_CLEAR_TEMP_ITEMS"));
-      proc().set(QStringLiteral("IP_ORDER_ID"), id);
-      proc().execute();
-      for (const ItemLine& l : lines) {
-        if (l.article == 0) continue;  // a row left without an article holds nothing to save
-        proc().prepare(QStringLiteral("SP_INSERT_TEMP_ITEMS"));
-        proc().set(QStringLiteral("IP_ITEM_ORDER_ID"), id);
-        proc().set(QStringLiteral("IP_ITEM_ARTICLE"), l.article);
-        proc().set(QStringLiteral("IP_ITEM_QTY"), l.qty);
-        proc().set(QStringLiteral("IP_IS_SUPLLY"), 0);
-        proc().set(QStringLiteral("IP_ITEM_SCORE"), l.score.rescaled(2));
-        proc().set(QStringLiteral("IP_ITEM_PRICE"), l.price.rescaled(2));
-        proc().execute();
-      }
-      proc().prepare(QStringLiteral("SP_SAVE_ORDER"));
-      proc().set(QStringLiteral("IP_ORDER_ID"), id);
-      proc().set(QStringLiteral("IP_SIGN"), 1);
-      setAudit(proc(), "IP_", core_.curOC);
-      proc().execute();
-      proc().close();
-      saved = true;
+  QVector<ItemLine> lines = base.lines;
+  bool tried = false;
+  LinesOutcome outcome = LinesOutcome::Cancelled;
+  for (;;) {
+    if (!dialogs_.editItems(caption, ctx, lines)) {
+      outcome = tried ? LinesOutcome::Failed : LinesOutcome::Cancelled;
+      break;
     }
-    tr.commit();
-  } catch (const fb::Error& e) {
-    if (core_.procedure()) proc().close();
-    core_.showMessageDlg(kEditItems,
-                   QStringLiteral("Произошла ошибка, изменения не сохранены! Сообщите разработчику код ошибки: ") +
-                       QString::number(e.gdsCode()) + QStringLiteral("\rПерезагрузите программу и попробуйте заново."),
-                   kMsgInfo);
-    saved = false;
-  } catch (const std::exception&) {
-    if (core_.procedure()) proc().close();
-    core_.showMessageDlg(kEditItems,
-                   QStringLiteral("Произошла ошибка, изменения не сохранены! Сообщите разработчику код ошибки: 0") +
-                       QStringLiteral("\rПерезагрузите программу и попробуйте заново."),
-                   kMsgInfo);
-    saved = false;
+    tried = true;
+    r = saveLines(core_, id, base, lines, errorCode);
+    if (r == LinesSave::Saved) {
+      outcome = LinesOutcome::Saved;
+      break;
+    }
+    if (r == LinesSave::Conflict) {
+      // another workstation holds the same stock or this order: the lines stay, to be saved again
+      core_.showMessageDlg(kEditItems,
+                           kLinesNotSaved +
+                               QStringLiteral("\rТе же остатки или тот же документ сейчас изменяются на другом рабочем месте.") +
+                               kLinesKept + QLatin1Char('.'),
+                           kMsgInfo);
+      continue;
+    }
+    if (r == LinesSave::Changed) {
+      // saved elsewhere since the dialog opened: said, and saved over only when the user saves again
+      core_.showMessageDlg(kEditItems,
+                           QStringLiteral("Заказ изменен на другом рабочем месте, пока было открыто это окно!\r") +
+                               kLinesNotSaved + kLinesKept + QStringLiteral(", чтобы заменить ими сохраненные там."),
+                           kMsgInfo);
+      r = readBase();
+      if (r == LinesSave::Saved) continue;
+    }
+    if (r == LinesSave::Deleted)
+      core_.showMessageDlg(kEditItems, QStringLiteral("Заказ удален на другом рабочем месте!\r") + kLinesNotSaved, kMsgInfo);
+    else if (r == LinesSave::Sent)
+      core_.showMessageDlg(kEditItems,
+                           QStringLiteral("Заказ уже отправлен на другом рабочем месте и имеет не нулевую сессию!\r") +
+                               kLinesNotSaved,
+                           kMsgInfo);
+    else
+      showError();
+    outcome = LinesOutcome::Failed;
+    break;
   }
   ordersRefresh(id);
-  return saved;
+  return outcome;
+}
+
+bool Orders::removeOrderWithoutLines(int order) {
+  try {
+    EditTransaction tr(core_);
+    const auto count = [&](const QString& sql) {
+      fb::Statement q(core_.editTransaction(), sql);
+      q.setParam(QStringLiteral("ID"), order);
+      q.open();
+      const qint64 n = q.next() ? q.field(0).toInt() : 0;
+      q.close();
+      return n;
+    };
+    if (count(QStringLiteral("select count(*) from ORDERS where ORDER_ID = :ID")) == 0) return true;
+    core_.callProc(QStringLiteral("SP_LOCK_ORDER"), [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_ORDER_ID"), order); });
+    if (count(QStringLiteral("select count(*) from ITEMS where ITEM_ORDER_ID = :ID")) > 0) return false;
+    core_.callProc(QStringLiteral("SP_DELETE_ORDER"), [&](fb::ProcedureCaller& sp) {
+      sp.set(QStringLiteral("IP_ORDER_ID"), order);
+      sp.set(QStringLiteral("IP_SIGN"), -1);
+    });
+    tr.commit();
+    return true;
+  } catch (const std::exception&) {
+    if (core_.procedure()) proc().close();
+    return false;
+  }
 }
 
 }  // namespace tvx

@@ -31,6 +31,10 @@ class Orders : public QObject, public ListOwner {
   bool orderEdit(int order = 0);
   bool orderDelete(int order = 0);
   bool orderEditSession(int order = 0);
+  // The lines dialog holds no transaction: the order and the goods are read before it opens,
+  // and Save writes in a fresh transaction that first checks the order was not changed, sent or
+  // deleted meanwhile. A save that meets another workstation's lock, or an order changed
+  // meanwhile, shows the dialog again with the lines as typed.
   bool itemsEdit(int order = 0);
 
   // ---- lists
@@ -45,6 +49,13 @@ class Orders : public QObject, public ListOwner {
   void closeLists() override;
 
  private:
+  // How a lines dialog ended: lines saved; closed without a save attempt; or no lines saved after
+  // something went wrong (a refused save, an order sent or deleted meanwhile).
+  enum class LinesOutcome { Saved, Cancelled, Failed };
+  LinesOutcome editLines(int order);
+  // Removes a new order whose first lines could not be saved, when it still has no lines; true
+  // when the order no longer exists.
+  bool removeOrderWithoutLines(int order);
   fb::ProcedureCaller& proc();
 
   Core& core_;

@@ -540,6 +540,7 @@ QString Participants::storeSelect(const QString& number) {
   } catch (const std::exception&) {
     // the dialog still opens; it then offers what could be read
   }
+  tr.reset();  // the reading ends before the dialog opens: nothing is held while it is shown
   return dialogs_.selectStore(QStringLiteral("Выбор склада"), stores, number);
 }
 

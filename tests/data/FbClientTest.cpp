@@ -159,6 +159,29 @@ TEST_F(FbClientTest, AConflictingUpdateWaitsForTheOtherTransaction) {
   Statement s(ro, "select S from T where I = 1");
   s.execute();
   EXPECT_EQ(s.field(0).toString(), "b");
+  // a snapshot does not wait: a row committed by another since it began is a conflict at once
+  Transaction snap(other);
+  snap.start(Isolation::Snapshot);
+  Transaction c(att);
+  c.start();
+  Statement(c, "update T set S = 'c' where I = 1").execute();
+  c.commit();
+  try {
+    Statement(snap, "update T set S = 'd' where I = 1").execute();
+    FAIL() << "the snapshot's update did not fail";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) || e.hasCode(isc_deadlock))
+        << e.text().toStdString();
+    EXPECT_TRUE(e.isLockConflict());
+  }
+  snap.rollback();
+  // a refusal of another kind is no conflict
+  try {
+    Statement(b, "insert into T (I) values ('not a number')").execute();
+    FAIL() << "the insert did not fail";
+  } catch (const Error& e) {
+    EXPECT_FALSE(e.isLockConflict()) << e.text().toStdString();
+  }
 }
 
 TEST_F(FbClientTest, ProcedureCallerMapsNamesAndSendsNullForUnsetInputs) {

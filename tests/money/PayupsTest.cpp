@@ -226,7 +226,8 @@ TEST_F(PayupsTest, RacingWorkstationsNeverPayAnOrderTwiceNorLoseOne) {
   EXPECT_EQ(orderType(91), 4);
 
   // an order being changed at the other workstation when the payup locks it: the payup fails
-  // whole; once the change is saved the next payup covers the order at its new sum
+  // whole, saying the order is busy; once the change is saved the next payup covers the order at
+  // its new sum
   execSql(db.path(), {clientOrder(92, "5.00")});
   seam.onMessage = [&](const QString& text) {
     if (text != confirm) return;
@@ -236,7 +237,7 @@ TEST_F(PayupsTest, RacingWorkstationsNeverPayAnOrderTwiceNorLoseOne) {
   seam.messages.clear();
   seam.answers = {mrYes, mrYes, mrYes};
   EXPECT_EQ(a.money.payupCalc(), 0);
-  EXPECT_EQ(seam.texts().last(), QStringLiteral("Произошла ошибка, выплата не оформлена!") + kStandardTail);
+  EXPECT_EQ(seam.texts().last(), QStringLiteral("Произошла ошибка, выплата не оформлена!") + kLockConflictTail);
   EXPECT_EQ(orderType(92), 3);
   b.core.editTransaction().commit();
   seam.onMessage = nullptr;

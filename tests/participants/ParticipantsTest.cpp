@@ -145,8 +145,8 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
                       "values ('0000007', 'Пустой', '0000007', 1, 2)"});
   d.participants.storeRefresh("0000007");
   {
-    // a failure that is no use of the store (another workstation is changing it) keeps the
-    // standard advice
+    // a failure that is no use of the store (another workstation is changing it) says the store
+    // is busy, to be tried again
     fb::Attachment other;
     other.attach({db.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
     fb::Transaction tr(other);
@@ -154,7 +154,7 @@ TEST_F(ParticipantsTest, DeletingAsksAndTheServerRefusesWhileDocumentsReferToThe
     fb::Statement(tr, QStringLiteral("update CUSTOMERS set CUST_TYPE = 3 where CUST_ID = '0000007'")).execute();
     seam.answers = {mrYes};
     EXPECT_FALSE(d.participants.storeDelete());
-    EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kStandardTail);
+    EXPECT_EQ(seam.messages.back().text, "Произошла ошибка, склад не был удален!" + kLockConflictTail);
     tr.rollback();
   }
   seam.answers = {mrYes};

@@ -25,8 +25,8 @@ TEST_F(SearchTest, StoreSelectOffersEveryStoreAndGivesBackTheChoice) {
                                                 {sample::kLeninStore, "Склад на Ленина"},
                                                 {sample::kSupplier, "Поставщик продукции"}};
   EXPECT_EQ(shown.stores, stores);
-  // read in the editing transaction, which this call started and so ends
-  EXPECT_TRUE(shown.transactionActive);
+  // read in the editing transaction, which this call started and ended before the dialog opened
+  EXPECT_FALSE(shown.transactionActive);
   EXPECT_FALSE(d.core.editTransaction().isActive());
 
   // without a number none is chosen at first; cancelling gives none

@@ -82,7 +82,7 @@ TEST_F(StatusImportTest, FailureInTheMiddleChangesNothing) {
     tr.rollback();
   }
   EXPECT_EQ(types(), "3 1001 1000 1000 1002 1000");
-  EXPECT_EQ(seam.texts(), QStringList{"Произошла ошибка, статусы дистрибьюторов не изменены!" + kStandardTail});
+  EXPECT_EQ(seam.texts(), QStringList{"Произошла ошибка, статусы дистрибьюторов не изменены!" + kLockConflictTail});
   EXPECT_EQ(seam.messages[0].caption, kCaption);
   EXPECT_FALSE(d.core.editTransaction().isActive());
 

@@ -13,6 +13,10 @@ namespace tvx::test {
 // The standard tail of an operation's failure message.
 inline const QString kStandardTail =
     QStringLiteral("\rПерезагрузите программу и попробуйте заново.\rЕсли ошибка повторится - обратитесь к разработчику.");
+// The tail in its place when another workstation held the same rows.
+inline const QString kLockConflictTail =
+    QStringLiteral("\rТе же остатки или тот же документ сейчас изменяются на другом рабочем месте.\r"
+                   "Попробуйте еще раз через несколько секунд.");
 
 class OfficeFixture {
  public:

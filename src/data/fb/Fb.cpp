@@ -119,6 +119,10 @@ bool Error::isConnectionLost() const {
   return false;
 }
 
+bool Error::isLockConflict() const {
+  return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_timeout);
+}
+
 // ---------------------------------------------------------------- Value
 
 qint64 Value::toInt() const {

@@ -41,6 +41,9 @@ class Error : public std::runtime_error {
   // the database shut down or the attachment killed. Nothing more can be done on that attachment;
   // it has to be attached anew.
   bool isConnectionLost() const;
+  // Another transaction holds the row this one tried to change or lock (at once with nowait,
+  // after the lock wait otherwise): a deadlock, update or lock conflict, or a lock time-out.
+  bool isLockConflict() const;
 
  private:
   QString text_;
