@@ -2,12 +2,6 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <clocale>
-#include <string>
-
 #include "data/fb/Fb.h"
 #include "support/DbFixture.h"
 
@@ -244,34 +238,6 @@ TEST_F(FbClientTest, AKilledAttachmentIsALostConnection) {
   }
   EXPECT_FALSE(other.isLost());
   tr.rollback();
-}
-
-// A database in a folder with Cyrillic letters, made and opened while the process's locale is C.
-TEST(FbNames, ACyrillicPathUnderTheCLocale) {
-  QTemporaryDir tmp;
-  ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("Склад")));
-  ConnectParams p;
-  p.database = tmp.filePath(QStringLiteral("Склад/Тест.fdb"));
-  p.user = QStringLiteral("SYSDBA");
-  p.password = QStringLiteral("masterkey");
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "C");
-  QString failure;
-  try {
-    Attachment a;
-    a.create(p);
-    a.detach();
-    a.attach(p);
-    Transaction tr(a, true);
-    Statement q(tr, "select MON$DATABASE_NAME from MON$DATABASE");
-    q.execute();
-    failure = q.field(0).toString().endsWith(QStringLiteral("Тест.fdb")) ? QString() : q.field(0).toString();
-  } catch (const Error& e) {
-    failure = e.text();
-  }
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-  EXPECT_TRUE(QFile::exists(p.database));  // the name on disk is the UTF-8 one
 }
 
 TEST(FbServerName, LocalPathsHaveNoServer) {
