@@ -48,6 +48,14 @@ QWidget* WidgetSeam::owner() const {
   return QApplication::activeWindow();
 }
 
+bool WidgetSeam::offline(const QString& caption) const {
+  if (!office_ || !office_->core.isConnectionLost()) return false;
+  // the core shows that the connection is lost (unless this operation has said so already) and
+  // asks about connecting again once the operation is over
+  office_->core.showMessageDlg(caption, QString(), kMsgInfo);
+  return true;
+}
+
 int WidgetSeam::showMessage(const QString& caption, const QString& text, int buttons) {
   return showMessageDlg(caption, text, buttons, owner());
 }
@@ -77,14 +85,17 @@ bool runEditor(int mode, const QString& caption, Values& values, const Lookups& 
 }  // namespace
 
 bool WidgetSeam::editStore(int mode, const QString& caption, StoreValues& values, const ParticipantLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<StoreDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editDistr(int mode, const QString& caption, DistrValues& values, const ParticipantLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<DistrDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editCustIdIs(const QString& caption, CustIdValues& values, const NumberLookups& lookups) {
+  if (offline(caption)) return false;
   CustIdDialog dlg(caption, values, lookups, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
@@ -135,22 +146,27 @@ QString WidgetSeam::chooseTransferFile(const QString& title, const QString& filt
 
 bool WidgetSeam::editPriceCategory(int mode, const QString& caption, PriceCategoryValues& values,
                                    const PriceCategoryLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<PriceCategoryDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editSerie(int mode, const QString& caption, SerieValues& values, const CatalogueLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<SerieDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editGood(int mode, const QString& caption, GoodValues& values, const CatalogueLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<GoodDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editOrder(int mode, const QString& caption, OrderValues& values, const OrderLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<OrderDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, QVector<ItemLine>& lines) {
+  if (offline(caption)) return false;
   ItemsDialog dlg(caption, context, lines, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   lines = dlg.lines();
@@ -158,10 +174,12 @@ bool WidgetSeam::editItems(const QString& caption, const ItemsContext& context, 
 }
 
 bool WidgetSeam::editFin(int mode, const QString& caption, FinValues& values, const FinLookups& lookups) {
+  if (offline(caption)) return false;
   return runEditor<FinDialog>(mode, caption, values, lookups, *this, owner());
 }
 
 bool WidgetSeam::editBonus(const QString& caption, BonusValues& values, const BonusLookups& lookups) {
+  if (offline(caption)) return false;
   BonusDialog dlg(caption, values, lookups, *this, owner());
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();

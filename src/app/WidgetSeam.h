@@ -81,6 +81,9 @@ class WidgetSeam : public Seam,
 
  private:
   QWidget* owner() const;
+  // The server is lost: an editor would show what could not be read and save nowhere, so it does
+  // not open (the operation ends as if cancelled, with the message that the connection is lost).
+  bool offline(const QString& caption) const;
 
   QPointer<QWidget> window_;
   QPointer<QWidget> splash_;

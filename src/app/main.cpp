@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProxyStyle>
+#include <clocale>
 #include <cstdio>
+#include <langinfo.h>
+#include <unistd.h>
 
 #include "app/Application.h"
 #include "app/Batch.h"
@@ -27,9 +30,26 @@ class TovarixStyle : public QProxyStyle {
   }
 };
 
+// The Firebird client takes the character set of file names from the locale the environment names,
+// once, as it is loaded (before main). Under a locale without UTF-8, such as LC_ALL=C, a database
+// path with Cyrillic letters then cannot be converted and is not found. Such a start runs the
+// program again at once with a UTF-8 character type (the one Qt switches to anyway).
+void restartWithUtf8Locale(char** argv) {
+  if (qEnvironmentVariableIsSet("TOVARIX_UTF8_RESTART")) return;
+  std::setlocale(LC_CTYPE, "");
+  QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toLower();
+  codeset.replace("-", "");
+  std::setlocale(LC_CTYPE, "C");
+  if (codeset == "utf8") return;
+  qputenv("TOVARIX_UTF8_RESTART", "1");
+  qputenv(qEnvironmentVariableIsSet("LC_ALL") ? "LC_ALL" : "LC_CTYPE", "C.UTF-8");
+  ::execv("/proc/self/exe", argv);  // when that fails, go on as started
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  restartWithUtf8Locale(argv);
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   const tvx::CommandLine cl = tvx::parseCommandLine(args);

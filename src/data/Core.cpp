@@ -14,7 +14,6 @@
 #include "data/DbSchema.h"
 #include "util/PeriodCodes.h"
 
-
 namespace tvx {
 
 namespace {
@@ -39,8 +38,6 @@ constexpr int kMaxIdLength = 10;
 // Colours are given as 0x00BBGGRR.
 QColor bgr(unsigned v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
-// Looks a key up in Settings.ini lines: the first line whose text before the first "=" equals
-// the key, without regard to letter case.
 // The reason an error gives, with its lines as the message window breaks them.
 QString reasonOf(const std::exception& e) {
   auto fe = dynamic_cast<const fb::Error*>(&e);
@@ -51,6 +48,8 @@ QString reasonOf(const std::exception& e) {
   return text;
 }
 
+// Looks a key up in Settings.ini lines: the first line whose text before the first "=" equals
+// the key, without regard to letter case.
 QString iniValue(const QStringList& lines, const QString& key) {
   for (const QString& line : lines) {
     const int eq = int(line.indexOf('='));

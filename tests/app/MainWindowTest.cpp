@@ -17,8 +17,11 @@
 #include <QTableView>
 #include <algorithm>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "app/MainWindow.h"
+#include "app/WidgetSeam.h"
 #include "participants/RichFind.h"
 #include "ui/NumberEdit.h"
 #include "support/OfficeFixture.h"
@@ -143,7 +146,7 @@ TEST_F(MainWindowTest, FailedConnectLeavesMenuAndStatusBarOnly) {
   EXPECT_FALSE(w.miChangeSettings()->isEnabled());
   EXPECT_TRUE(w.miChangeMainSettings()->isEnabled());
   ASSERT_EQ(seam.messages.size(), 1u);
-  EXPECT_EQ(seam.messages[0].text, "Ошибка связи с базой данных!");
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Ошибка связи с базой данных!\r")) << seam.messages[0].text.toStdString();
 }
 
 TEST_F(MainWindowTest, NumberFieldsTakeDigitsAndSearchNormalisedNumbers) {
@@ -349,6 +352,60 @@ TEST_F(MainWindowTest, MenuAndStatusBarReachTheirOperations) {
   EXPECT_EQ(office->core.settings.idLength, 9);
   // the number fields keep the length set at start-up until the restart
   EXPECT_EQ(find<NumberEdit>(*w, "cedStoreID")->maxLength(), 7);
+}
+
+}  // namespace
+
+// A lost server seen from the window: the question waits until the operation that found the loss
+// is over, and while the server is lost no editor opens.
+namespace {
+
+void killOtherAttachments(const fb::ConnectParams& params) {
+  fb::Attachment admin;
+  admin.attach(params);
+  fb::Transaction tr(admin);
+  tr.start();
+  admin.executeImmediate(tr, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+  tr.commit();
+}
+
+TEST_F(MainWindowTest, ALostServerIsAskedAboutOnceTheOperationIsOver) {
+  auto w = openWindow();
+  Office& d = *office;
+  ASSERT_TRUE(d.participants.custSelected(sample::kIvanova));
+  killOtherAttachments(db.params());
+  seam.messages.clear();
+  d.orders.ordersRefresh();  // the refresh swallows the error; nothing is said inside it
+  EXPECT_TRUE(seam.messages.empty());
+  seam.answers = {mrYes};
+  QCoreApplication::processEvents();
+  ASSERT_EQ(seam.messages.size(), 2u) << seam.texts().join(" | ").toStdString();
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Связь с сервером базы данных потеряна.\r"));
+  EXPECT_TRUE(seam.messages[0].text.endsWith("\rПовторить попытку?"));
+  EXPECT_EQ(seam.messages[1].text, "Связь с сервером базы данных восстановлена.");
+  EXPECT_FALSE(d.core.isConnectionLost());
+  EXPECT_EQ(d.participants.currentCustId(), sample::kIvanova);
+  EXPECT_EQ(d.orders.orderList().recordCount(), 2);
+}
+
+TEST_F(MainWindowTest, WhileTheServerIsLostNoEditorOpens) {
+  auto w = openWindow();
+  Office& d = *office;
+  WidgetSeam widgets(w.get());
+  widgets.setOffice(&d);
+  killOtherAttachments(db.params());
+  EXPECT_EQ(d.participants.custGetType(sample::kIvanova), -1);
+  ASSERT_TRUE(d.core.isConnectionLost());
+  seam.messages.clear();
+  // should the editor open after all, it is closed so that the test ends
+  QTimer::singleShot(3000, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  OrderValues v;
+  EXPECT_FALSE(widgets.editOrder(0, "Новый заказ", v, OrderLookups{}));
+  ASSERT_EQ(seam.messages.size(), 1u) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.messages[0].caption, "Новый заказ");
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Связь с сервером базы данных потеряна.\r"));
 }
 
 }  // namespace

@@ -286,34 +286,6 @@ TEST_F(FbClientTest, AKilledAttachmentIsALostConnection) {
   tr.rollback();
 }
 
-// A database in a folder with Cyrillic letters, made and opened while the process's locale is C.
-TEST(FbNames, ACyrillicPathUnderTheCLocale) {
-  QTemporaryDir tmp;
-  ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("Склад")));
-  ConnectParams p;
-  p.database = tmp.filePath(QStringLiteral("Склад/Тест.fdb"));
-  p.user = QStringLiteral("SYSDBA");
-  p.password = QStringLiteral("masterkey");
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "C");
-  QString failure;
-  try {
-    Attachment a;
-    a.create(p);
-    a.detach();
-    a.attach(p);
-    Transaction tr(a, true);
-    Statement q(tr, "select MON$DATABASE_NAME from MON$DATABASE");
-    q.execute();
-    failure = q.field(0).toString().endsWith(QStringLiteral("Тест.fdb")) ? QString() : q.field(0).toString();
-  } catch (const Error& e) {
-    failure = e.text();
-  }
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-  EXPECT_TRUE(QFile::exists(p.database));  // the name on disk is the UTF-8 one
-}
-
 TEST(FbServerName, LocalPathsHaveNoServer) {
   EXPECT_EQ(serverOf("/var/lib/x.fdb"), "");
   EXPECT_EQ(serverOf("C:\\Base\\X.GDB"), "");
