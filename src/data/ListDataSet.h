@@ -52,6 +52,11 @@ class ListDataSet : public QObject {
   bool isOpen() const { return open_; }
   // Re-opens and positions on the row with the same key as the current one (or the first row).
   void refresh();
+  // Re-opens the list on the row whose key field holds `key` (a keyset list goes straight there
+  // without reading the rows before it), or on its first or last row when there is no such row;
+  // announces the current row once.
+  enum class Otherwise { First, Last };
+  void reopenOn(const fb::Value& key, Otherwise otherwise = Otherwise::First);
 
   // Navigation. `current()` is -1 on an empty list.
   bool first();
@@ -105,6 +110,7 @@ class ListDataSet : public QObject {
   int fetchBeforeRows(int count, bool announce);
   QString rangeWhere(const QString& op) const;
   bool keysetLocate(const fb::Value& key);
+  void takeFields(const fb::Statement& st);
   bool keysetLast();
   bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;
