@@ -115,9 +115,7 @@ void ListDataSet::open() {
     setCur(-1, true);
     throw;
   }
-  fields_ = stmt_->fieldNames();
-  for (const auto& c : computed_) fields_ << c.first;
-  width_ = int(fields_.size());
+  takeFields(*stmt_);
   fwd_ = stmt_.get();
   done_ = false;
   open_ = true;
@@ -151,6 +149,39 @@ void ListDataSet::positionOnKey(const QVector<fb::Value>& key) {
       return;
     }
   }
+}
+
+void ListDataSet::takeFields(const fb::Statement& st) {
+  fields_ = st.fieldNames();
+  for (const auto& c : computed_) fields_ << c.first;
+  width_ = int(fields_.size());
+}
+
+void ListDataSet::reopenOn(const fb::Value& key, Otherwise otherwise) {
+  const bool hasKey = !key.isNull() && !key.toString().isEmpty() && !keyFields_.isEmpty();
+  setNotify(false);
+  try {
+    bool found = false;
+    if (isKeyset()) {
+      if (beforeOpen_) beforeOpen_();
+      if (hasKey) found = keysetLocate(key);
+      if (!found && otherwise == Otherwise::Last) {
+        keysetLast();
+        found = true;
+      }
+    }
+    if (!found) {
+      open();
+      if (!hasKey || !locate(keyFields_.front(), key)) {
+        if (otherwise == Otherwise::Last) last();
+        else first();
+      }
+    }
+  } catch (...) {
+    setNotify(true);
+    throw;
+  }
+  setNotify(true);
 }
 
 void ListDataSet::setNotify(bool on) {
@@ -312,6 +343,8 @@ bool ListDataSet::keysetLocate(const fb::Value& key) {
   done_ = false;
   try {
     from.open();
+    takeFields(from);
+    open_ = true;
     fwd_ = &from;
     fetchRows(kFetchBatch, false);
     const int before = count_ > 0 ? fetchBeforeRows(kFetchBatch / 2, false) : 0;
@@ -340,6 +373,8 @@ bool ListDataSet::keysetLast() {
   atStart_ = false;
   try {
     tail.open();
+    takeFields(tail);
+    open_ = true;
     back_ = &tail;
     fetchBeforeRows(kFetchBatch, false);
   } catch (...) {

@@ -56,6 +56,11 @@ class ListDataSet : public QObject {
   // fetched so far: the next open() prepares anew and returns to the row with the key of the
   // current one.
   static void dropStatements(const fb::Transaction& tr);
+  // Re-opens the list on the row whose key field holds `key` (a keyset list goes straight there
+  // without reading the rows before it), or on its first or last row when there is no such row;
+  // announces the current row once.
+  enum class Otherwise { First, Last };
+  void reopenOn(const fb::Value& key, Otherwise otherwise = Otherwise::First);
 
   // Navigation. `current()` is -1 on an empty list.
   bool first();
@@ -109,6 +114,7 @@ class ListDataSet : public QObject {
   int fetchBeforeRows(int count, bool announce);
   QString rangeWhere(const QString& op) const;
   bool keysetLocate(const fb::Value& key);
+  void takeFields(const fb::Statement& st);
   bool keysetLast();
   bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;

@@ -109,9 +109,7 @@ void Money::finRefresh(int finId) {
   ignoringErrors([&] {
     if (finId == 0 && finances_.current() >= 0) finId = int(finances_.field(QStringLiteral("FIN_ID")).toInt());
     finances_.setParam(QStringLiteral("StoreID"), participants_.currentStoreId());
-    reopenAt(finances_, [&] {
-      if (finId == 0 || !finances_.locate(QStringLiteral("FIN_ID"), finId)) finances_.last();
-    });
+    finances_.reopenOn(finId == 0 ? fb::Value() : fb::Value(finId), ListDataSet::Otherwise::Last);
   });
 }
 

@@ -693,9 +693,7 @@ void Participants::storeRefresh(const QString& id) {
       suppressStoreFollow_ = false;
     }
     // the details and the finances follow when the list announces its row
-    reopenAt(storeNumbers_, [&] {
-      if (key.isEmpty() || !storeNumbers_.locate(QStringLiteral("STORE_ID"), key)) storeNumbers_.first();
-    });
+    storeNumbers_.reopenOn(key);
   });
   suppressStoreFollow_ = false;
 }
@@ -731,9 +729,7 @@ void Participants::setOneStoreMode(bool on) {
 void Participants::distrRefresh(const QString& id) {
   const QString key = id.isEmpty() ? currentDistrId() : id;
   ignoringErrors([&] {
-    reopenAt(distrNumbers_, [&] {
-      if (key.isEmpty() || !distrNumbers_.locate(QStringLiteral("DISTR_ID"), key)) distrNumbers_.first();
-    });
+    distrNumbers_.reopenOn(key);
   });
 }
 
@@ -761,9 +757,7 @@ QString Participants::distrLast() { return move(distrNumbers_, "DISTR_ID", &List
 void Participants::custRefresh(const QString& id) {
   const QString key = id.isEmpty() ? currentCustId() : id;
   ignoringErrors([&] {
-    reopenAt(custNumbers_, [&] {
-      if (key.isEmpty() || !custNumbers_.locate(QStringLiteral("CUST_ID"), key)) custNumbers_.first();
-    });
+    custNumbers_.reopenOn(key);
   });
 }
 

@@ -318,7 +318,9 @@ void Attachment::decodeInto(const char* data, int len, QString& out) const {
   // One byte, one character: the text is written into the string's own storage, which a value
   // that is not shared keeps from row to row.
   const char16_t* table = table_ ? table_ : win1251Table();
-  out.resize(len);
+  // exactly as long as the text when a new string is needed: a list keeps many of them
+  if (out.isDetached() && out.capacity() >= len) out.resize(len);
+  else out = QString(len, Qt::Uninitialized);
   char16_t* d = reinterpret_cast<char16_t*>(out.data());
   const auto* b = reinterpret_cast<const unsigned char*>(data);
   for (int i = 0; i < len; ++i) d[i] = table[b[i]];
