@@ -1,10 +1,6 @@
 /*
   018_bulk.sql: the imports written a whole file at a time.
 
-  The bonus import and distribution load the period's bonuses into a
-  temporary table and write them with one statement (SP_SAVE_TEMP_BONUSES),
-  each as SP_I_U_BONUS writes one.
-
   The transfer-file import turns an operator's TEMP_TRANSFER rows into saved
   orders with a few statements over all of them (SP_SAVE_TEMP_TRANSFER)
   instead of a walk of procedure calls per order and line. The result is the
@@ -56,62 +52,12 @@ BEGIN
          TTL_STORE_ID VARCHAR(10),
          TTL_BUYER_ID VARCHAR(10)
        ) ON COMMIT DELETE ROWS';
-  /* bonuses of one period as SP_I_U_BONUS takes them, one row per distributor */
-  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'TEMP_BONUSES')) THEN
-    EXECUTE STATEMENT
-      'CREATE GLOBAL TEMPORARY TABLE TEMP_BONUSES (
-         TB_DISTR_ID        VARCHAR(10),
-         TB_BASIC_NAME      VARCHAR(150),
-         TB_DISTR_NAME      VARCHAR(150),
-         TB_BONUS           NUMERIC(18,2),
-         TB_TYPE_CB         INTEGER,
-         TB_AMOUNT_CB       NUMERIC(18,2),
-         TB_BONUS_ON_HAND   NUMERIC(18,2),
-         TB_STORE_ID        VARCHAR(10)
-       ) ON COMMIT DELETE ROWS';
 END^
 SET TERM ; ^
 
 COMMIT;
 
 SET TERM ^ ;
-
-/*
-  Writes the bonuses of TEMP_BONUSES into the period: a distributor's row of
-  the period takes the new values and the last change, a new one is inserted
-  with them as creation and last change, as SP_I_U_BONUS does; the remarks
-  stay. The work rows are emptied.
-*/
-CREATE OR ALTER PROCEDURE SP_SAVE_TEMP_BONUSES (
-  IP_BNS_PERIOD_ID  INTEGER,
-  IP_BNS_CUR_DATE   DATE,
-  IP_BNS_CUR_TIME   TIME,
-  IP_BNS_OC         VARCHAR(6))
-AS
-BEGIN
-  MERGE INTO BONUSES B
-    USING TEMP_BONUSES T
-    ON B.BNS_PERIOD_ID = :IP_BNS_PERIOD_ID AND B.BNS_DISTR_ID = T.TB_DISTR_ID
-  WHEN MATCHED THEN
-    UPDATE SET
-      B.BNS_BASIC_NAME = T.TB_BASIC_NAME,
-      B.BNS_DISTR_NAME = T.TB_DISTR_NAME,
-      B.BNS_BONUS = T.TB_BONUS,
-      B.BNS_TYPE_CB = T.TB_TYPE_CB,
-      B.BNS_AMOUNT_CB = T.TB_AMOUNT_CB,
-      B.BNS_BONUS_ON_HAND = T.TB_BONUS_ON_HAND,
-      B.BNS_STORE_ID = T.TB_STORE_ID,
-      B.BNS_LE_DATE = :IP_BNS_CUR_DATE,
-      B.BNS_LE_TIME = :IP_BNS_CUR_TIME,
-      B.BNS_OC = :IP_BNS_OC
-  WHEN NOT MATCHED THEN
-    INSERT (BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME, BNS_BONUS, BNS_TYPE_CB, BNS_AMOUNT_CB,
-            BNS_BONUS_ON_HAND, BNS_STORE_ID, BNS_CR_DATE, BNS_CR_TIME, BNS_CR_OC, BNS_LE_DATE, BNS_LE_TIME, BNS_OC)
-      VALUES (:IP_BNS_PERIOD_ID, T.TB_DISTR_ID, T.TB_BASIC_NAME, T.TB_DISTR_NAME, T.TB_BONUS, T.TB_TYPE_CB,
-              T.TB_AMOUNT_CB, T.TB_BONUS_ON_HAND, T.TB_STORE_ID, :IP_BNS_CUR_DATE, :IP_BNS_CUR_TIME, :IP_BNS_OC,
-              :IP_BNS_CUR_DATE, :IP_BNS_CUR_TIME, :IP_BNS_OC);
-  DELETE FROM TEMP_BONUSES;
-END^
 
 /*
   Turns an operator's transfer rows into saved orders, one per store and

@@ -2,10 +2,10 @@
 #include "catalogue/GoodsImport.h"
 
 #include <QSet>
-#include <memory>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/PriceListFile.h"
+#include "data/fb/ProcedureBatch.h"
 
 namespace tvx {
 
@@ -15,57 +15,36 @@ namespace {
 const QString kFailed = QStringLiteral("Во время импортирования прайс-листа произошли ошибки!");
 constexpr int kProgressStep = 20;
 
-// The products and their prices go in through SP_INSERT_GOOD and SP_INSERT_PRICE, called on the
-// server for a block of records at a time: one statement per block instead of a round of calls
-// per product and price. The statement for a full block is prepared once, the last block's on
-// its own.
-class InsertBlocks {
- public:
-  static constexpr int kRecords = 50;
+// The products and their prices go in as plain inserts, run on the server for a block of records
+// at a time: one statement per block instead of a round of calls per product and price. Each
+// record's inputs are its article, name, score, series and status, then each category with its
+// price. The articles are new (the file's articles were looked up against the catalogue at once,
+// and articles above 0 only are read), so a product is simply inserted; a series or category
+// that went away meanwhile breaks a foreign key and undoes the file. A block holds as many records
+// as keep its inserts within the server's 255 tables named in one statement.
+constexpr int kInsertsPerBlock = 250;
 
-  InsertBlocks(fb::Transaction& tr, const GoodsImportValues& values) : tr_(tr), values_(values) {}
-
-  void insert(const QVector<const PriceListRecord*>& records) {
-    const int n = int(records.size());
-    if (n == kRecords && !full_) full_ = std::make_unique<fb::Statement>(tr_, sql(n));
-    if (n != kRecords) last_ = std::make_unique<fb::Statement>(tr_, sql(n));
-    fb::Statement* st = n == kRecords ? full_.get() : last_.get();
-    int p = 0;
-    st->setParam(p++, values_.status);
-    for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, rule.category);
-    for (const PriceListRecord* r : records) {
-      st->setParam(p++, r->article);
-      st->setParam(p++, r->name);
-      st->setParam(p++, r->score.rescaled(2));
-      st->setParam(p++, importSerie(values_, r->article));
-      for (const ImportPriceRule& rule : values_.prices) st->setParam(p++, importPrice(r->basePrice, rule));
-    }
-    st->execute();
+fb::ProcedureBatch insertBatch(fb::Transaction& tr, const GoodsImportValues& values) {
+  QString statements = QStringLiteral(
+      "INSERT INTO GOODS (GOOD_ARTICLE, GOOD_NAME, GOOD_SCORE, GOOD_SUPLLY_PRICE, GOOD_PRICE, GOOD_SERIE_ID, GOOD_TYPE) "
+      "VALUES ({0}, {1}, {2}, 0, 0, {3}, {4});");
+  QStringList types{QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(150)"), QStringLiteral("NUMERIC(18,2)"),
+                    QStringLiteral("INTEGER"), QStringLiteral("INTEGER")};
+  for (qsizetype c = 0; c < values.prices.size(); ++c) {
+    statements += QStringLiteral(" INSERT INTO PRICES (PR_ARTICLE, PR_CATEGORY, PR_PRICE) VALUES ({0}, {%1}, {%2});")
+                      .arg(types.size())
+                      .arg(types.size() + 1);
+    types << QStringLiteral("INTEGER") << QStringLiteral("NUMERIC(18,2)");
   }
+  return fb::ProcedureBatch::statements(tr, statements, types, kInsertsPerBlock / int(1 + values.prices.size()));
+}
 
- private:
-  QString sql(int records) const {
-    const int categories = int(values_.prices.size());
-    QStringList inputs{QStringLiteral("T integer = ?")};
-    for (int c = 0; c < categories; ++c) inputs << QStringLiteral("C%1 integer = ?").arg(c);
-    QString body;
-    for (int r = 0; r < records; ++r) {
-      inputs << QStringLiteral("A%1 integer = ?").arg(r) << QStringLiteral("N%1 varchar(150) = ?").arg(r)
-             << QStringLiteral("S%1 numeric(18,2) = ?").arg(r) << QStringLiteral("E%1 integer = ?").arg(r);
-      body += QStringLiteral("execute procedure SP_INSERT_GOOD(A%1, N%1, S%1, 0, 0, E%1, T); ").arg(r);
-      for (int c = 0; c < categories; ++c) {
-        inputs << QStringLiteral("P%1_%2 numeric(18,2) = ?").arg(r).arg(c);
-        body += QStringLiteral("execute procedure SP_INSERT_PRICE(A%1, C%2, P%1_%2); ").arg(r).arg(c);
-      }
-    }
-    return QStringLiteral("execute block (") + inputs.join(QStringLiteral(", ")) + QStringLiteral(") as begin ") + body +
-           QStringLiteral("end");
-  }
-
-  fb::Transaction& tr_;
-  const GoodsImportValues& values_;
-  std::unique_ptr<fb::Statement> full_, last_;
-};
+void addRecord(fb::ProcedureBatch& batch, const GoodsImportValues& values, const PriceListRecord& r) {
+  QVector<fb::Value> inputs{r.article, r.name, r.score.rescaled(2), importSerie(values, r.article), values.status};
+  inputs.reserve(inputs.size() + 2 * values.prices.size());
+  for (const ImportPriceRule& rule : values.prices) inputs << rule.category << importPrice(r.basePrice, rule);
+  batch.add(std::move(inputs));
+}
 }  // namespace
 
 GoodsImportRefusal checkGoodsImport(const GoodsImportValues& v) {
@@ -172,8 +151,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
       q.open();
       while (q.next()) articles.insert(int(q.field(0).toInt()));
     }
-    InsertBlocks blocks(core_.editTransaction(), values);
-    QVector<const PriceListRecord*> pending;
+    fb::ProcedureBatch batch = insertBatch(core_.editTransaction(), values);
     int counted = 0;  // the last record number the progress was shown for (deleted records count too)
     for (const PriceListRecord& r : file.records) {
       for (int i = counted + kProgressStep - counted % kProgressStep; i <= r.recordNo; i += kProgressStep) {
@@ -182,13 +160,9 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
       }
       if (articles.contains(r.article)) continue;
       articles.insert(r.article);
-      pending.append(&r);
-      if (pending.size() == InsertBlocks::kRecords) {
-        blocks.insert(pending);
-        pending.clear();
-      }
+      addRecord(batch, values, r);
     }
-    if (!pending.isEmpty()) blocks.insert(pending);
+    batch.flush();
     tr.commit();
   } catch (const std::exception&) {
     core_.showMessageDlg(kCaption, kFailed, kMsgInfo);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "data/fb/Fb.h"
+#include "data/fb/ProcedureBatch.h"
 #include "support/DbFixture.h"
 
 using namespace tvx;
@@ -283,6 +284,33 @@ TEST_F(FbClientTest, AKilledAttachmentIsALostConnection) {
     EXPECT_FALSE(e.isConnectionLost());
   }
   EXPECT_FALSE(other.isLost());
+  tr.rollback();
+}
+
+TEST_F(FbClientTest, BatchedStatementsRunForEveryRowInOrder) {
+  // 7 rows through blocks of 3: two full blocks and the rest, each row's inputs used twice
+  Transaction tr(att);
+  tr.start();
+  ProcedureBatch batch = ProcedureBatch::statements(
+      tr, "INSERT INTO T (I, S) VALUES ({0}, {1}); UPDATE T SET N = {2} WHERE I = {0} AND S = {1};",
+      {"INTEGER", "VARCHAR(20)", "NUMERIC(18,2)"}, 3);
+  for (int i = 1; i <= 7; ++i) batch.add({i, QStringLiteral("строка %1").arg(i), Decimal::fromUnits(i * 125, 2)});
+  EXPECT_EQ(batch.pending(), 1);
+  batch.flush();
+  Statement q(tr, "select I, S, N from T order by I");
+  q.open();
+  for (int i = 1; i <= 7; ++i) {
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.field(0).toInt(), i);
+    EXPECT_EQ(q.field(1).toString(), QStringLiteral("строка %1").arg(i));
+    EXPECT_EQ(q.field(2).toString(), Decimal::fromUnits(i * 125, 2).toString());
+  }
+  EXPECT_FALSE(q.next());
+  q.close();
+  // a row the server refuses fails its block, and the rows of the block are dropped
+  batch.add({8, QString(21, QLatin1Char('x')), Decimal()});
+  EXPECT_THROW(batch.flush(), Error);
+  EXPECT_EQ(batch.pending(), 0);
   tr.rollback();
 }
 

@@ -4,26 +4,51 @@
 
 namespace tvx::fb {
 
+namespace {
+// "EXECUTE PROCEDURE X ({0}, {1}, ...);" for a procedure of n inputs
+QString procedureCall(const QString& procedure, qsizetype inputs) {
+  QStringList args;
+  for (qsizetype c = 0; c < inputs; ++c) args << QStringLiteral("{%1}").arg(c);
+  return QStringLiteral("EXECUTE PROCEDURE ") + procedure + QStringLiteral(" (") + args.join(QLatin1Char(',')) +
+         QStringLiteral(");");
+}
+}  // namespace
+
 ProcedureBatch::ProcedureBatch(Transaction& tr, QString procedure, QStringList inputTypes, int rowsPerBatch)
-    : tr_(tr), procedure_(std::move(procedure)), types_(std::move(inputTypes)), rowsPerBatch_(qMax(1, rowsPerBatch)) {
+    : ProcedureBatch(tr, procedure, procedureCall(procedure, inputTypes.size()), inputTypes, rowsPerBatch) {}
+
+ProcedureBatch::ProcedureBatch(Transaction& tr, QString label, QString rowStatements, QStringList inputTypes,
+                               int rowsPerBatch)
+    : tr_(tr),
+      label_(std::move(label)),
+      rowStatements_(std::move(rowStatements)),
+      types_(std::move(inputTypes)),
+      rowsPerBatch_(qMax(1, rowsPerBatch)) {
   rows_.reserve(rowsPerBatch_);
+}
+
+ProcedureBatch ProcedureBatch::statements(Transaction& tr, QString rowStatements, QStringList inputTypes,
+                                          int rowsPerBatch) {
+  const QString label = rowStatements.section(QLatin1Char(';'), 0, 0).simplified();
+  return ProcedureBatch(tr, label, std::move(rowStatements), std::move(inputTypes), rowsPerBatch);
 }
 
 ProcedureBatch::~ProcedureBatch() = default;
 
 QString ProcedureBatch::blockSql(int rows) const {
-  // EXECUTE BLOCK (P0_0 INTEGER = ?, ...) AS BEGIN EXECUTE PROCEDURE X (P0_0, ...); ... END
+  // EXECUTE BLOCK (P0_0 INTEGER = ?, ...) AS BEGIN <the row's statements on P0_0, ...> ... END
   QString decl, body;
   for (int r = 0; r < rows; ++r) {
-    QString args;
-    for (int c = 0; c < types_.size(); ++c) {
+    QString row = rowStatements_;
+    for (qsizetype c = 0; c < types_.size(); ++c) {
       const QString name = QStringLiteral("P%1_%2").arg(r).arg(c);
+      // a variable in a DML statement takes its colon; the blank after it keeps the statement class
+      // from taking the name for one of its own parameters
+      row.replace(QStringLiteral("{%1}").arg(c), QStringLiteral(": ") + name);
       if (!decl.isEmpty()) decl += QLatin1Char(',');
       decl += name + QLatin1Char(' ') + types_[c] + QStringLiteral("=?");
-      if (c) args += QLatin1Char(',');
-      args += name;
     }
-    body += QStringLiteral("EXECUTE PROCEDURE ") + procedure_ + QStringLiteral(" (") + args + QStringLiteral(");\n");
+    body += row + QLatin1Char('\n');
   }
   return QStringLiteral("EXECUTE BLOCK (") + decl + QStringLiteral(") AS BEGIN\n") + body + QStringLiteral("END");
 }
@@ -42,7 +67,7 @@ void ProcedureBatch::run(int rows) {
   for (int r = 0; r < rows; ++r) {
     const QVector<Value>& row = rows_[r];
     if (row.size() != types_.size())
-      throw Error(QStringLiteral("%1: %2 inputs given, %3 expected").arg(procedure_).arg(row.size()).arg(types_.size()));
+      throw Error(QStringLiteral("%1: %2 inputs given, %3 expected").arg(label_).arg(row.size()).arg(types_.size()));
     for (const Value& v : row) st->setParam(index++, v);
   }
   st->execute();
