@@ -76,7 +76,8 @@ class SeriesGoods : public printing::ReportDataSet {
   int count_ = 0;
 };
 
-// Both queries of a list, read in the editing transaction and rolled back with it.
+// Both queries of a list, read whole in the editing transaction, which is rolled back at once
+// when the list started it.
 struct ListQueries {
   ListQueries(Core& core, const PriceListChoice& c)
       : core_(core), series(QStringLiteral("pricelistSeries"), core.editTransaction()),
@@ -94,7 +95,13 @@ struct ListQueries {
     goods.setParam(QStringLiteral("CPC"), c.clientCategory.value_or(0));
     series.open();
     goods.open();
+    series.recordCount();
     const int n = goods.recordCount();
+    // every row is read: the preview and the export hold no transaction
+    if (started_) {
+      ignoringErrors([&] { core.editTransaction().rollback(); });
+      started_ = false;
+    }
     for (int r = 0; r < n; ++r) {
       const qint64 id = goods.value(r, QStringLiteral("GOOD_SERIE_ID")).toInt();
       auto& range = ranges[id];

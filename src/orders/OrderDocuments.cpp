@@ -179,9 +179,8 @@ bool OrderDocuments::consolidated(const QString& caption, bool print) {
     core_.showMessageDlg(caption, kNoCustomer, kMsgInfo);
     return false;
   }
-  // read on the editing connection in a transaction that is always rolled back
-  EditTransaction tr(core_);
-  ListDataSet rows(QStringLiteral("consolidated order"), core_.editTransaction());
+  // read in the reading transaction: an open preview holds no transaction of its own
+  ListDataSet rows(QStringLiteral("consolidated order"), core_.viewTransaction());
   rows.setSql(QStringLiteral(
       "select I.ITEM_ARTICLE, Max(G.GOOD_NAME) as ITEM_GOOD_NAME, Sum(1.0 * I.ITEM_QTY) as ITEM_QTY, I.ITEM_SCORE, "
       "I.ITEM_PRICE from ORDERS O, ITEMS I, GOODS G where ((O.ORDER_CUST_ID = :CustID) and (O.ORDER_PERIOD = :Period) "

@@ -26,8 +26,9 @@ RichFind::RichFind(Core& core, int mode, QObject* parent)
       core_(core),
       mode_(mode),
       kind_(mode == 0 ? Kind::Stores : Kind::Distrs),
-      stores_(QStringLiteral("found stores"), core.editTransaction()),
-      distrs_(QStringLiteral("found distributors"), core.editTransaction()),
+      // read in the reading transaction: an open search window holds no transaction of its own
+      stores_(QStringLiteral("found stores"), core.viewTransaction()),
+      distrs_(QStringLiteral("found distributors"), core.viewTransaction()),
       state_(kState + QStringLiteral("все дистрибьюторы")) {
   stores_.setKeyFields({QStringLiteral("CUST_ID")});
   distrs_.setKeyFields({QStringLiteral("CUST_ID")});
@@ -36,8 +37,6 @@ RichFind::RichFind(Core& core, int mode, QObject* parent)
 RichFind::~RichFind() {
   stores_.release();
   distrs_.release();
-  // only what the searches started is undone: a transaction of the caller's stays its own
-  if (startedTransaction_) ignoringErrors([&] { core_.editTransaction().rollback(); });
 }
 
 DisplayContext RichFind::displayContext() const {
@@ -56,10 +55,6 @@ void RichFind::run(Kind kind, const QString& where, const fb::Value& t, const QS
               (kind == Kind::Stores ? kStoresOrder : kDistrsOrder));
   list.setParam(QStringLiteral("T"), t);
   try {
-    if (!core_.editTransaction().isActive()) {
-      core_.editTransaction().start();
-      startedTransaction_ = true;
-    }
     list.open();
   } catch (const std::exception&) {
     list.close();

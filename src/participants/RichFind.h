@@ -17,7 +17,7 @@ class RichFind : public QObject {
  public:
   // 0: stores only; 1: distributors only; 2: customers (distributors first, stores allowed).
   RichFind(Core& core, int mode, QObject* parent = nullptr);
-  // Closes the lists and rolls back the editing transaction when a search started it.
+  // Closes the lists.
   ~RichFind() override;
 
   int mode() const { return mode_; }
@@ -70,7 +70,6 @@ class RichFind : public QObject {
   ListDataSet distrs_;
   QString state_;
   QString result_;
-  bool startedTransaction_ = false;
 };
 
 }  // namespace tvx

@@ -76,6 +76,23 @@ class OneRow : public ReportDataSet {
   int row_;
 };
 
+// Some rows of another data set, in the order given: a report printed with a filter over the rows
+// it already holds.
+class PickedRows : public ReportDataSet {
+ public:
+  PickedRows(ReportDataSet& rows, QVector<int> picked) : rows_(rows), picked_(std::move(picked)) {}
+  int rowCount() override { return int(picked_.size()); }
+  bool hasColumn(const QString& column) const override { return rows_.hasColumn(column); }
+  QString text(int row, const QString& column) override { return rows_.text(picked_.at(row), column); }
+  std::optional<Decimal> number(int row, const QString& column) override {
+    return rows_.number(picked_.at(row), column);
+  }
+
+ private:
+  ReportDataSet& rows_;
+  QVector<int> picked_;
+};
+
 // Rows held in memory, every value given as the text the form shows. number() reads that text as
 // a decimal ("12.50" or "12,50"); an empty text is null. For generated documents and tests.
 class TableReportData : public ReportDataSet {

@@ -132,7 +132,6 @@ int DistrInfoReport::buildTree(const std::function<void(int, int)>& progress) {
       percent = now;
     }
     lines.flush();
-    filtered_ = false;
     select();
     built_ = true;
     return total;
@@ -149,35 +148,35 @@ void DistrInfoReport::setFilter(int maxLevel, const Decimal& minVolume) {
 }
 
 void DistrInfoReport::prepareQuery(ListDataSet& query) {
-  QString sql = kTreeSelect + QStringLiteral("\nwhere (REP_TREE_OC = :OC)");
-  if (filtered_) {
-    if (maxLevel_ < kAllLevels) sql += QStringLiteral("\n and (REP_TREE_LEVEL <= :MAX_LEVEL)");
-    sql += QStringLiteral("\n and (REP_TREE_SUM_SCORES >= :MIN_VOLUME)");
-  }
-  sql += QStringLiteral("\n order by REP_TREE_OC, REP_TREE_GLOBAL_ID");
-  query.setSql(sql);
+  query.setSql(kTreeSelect + QStringLiteral("\nwhere (REP_TREE_OC = :OC)\n order by REP_TREE_OC, REP_TREE_GLOBAL_ID"));
   query.setParam(QStringLiteral("OC"), core().curOC);
-  if (filtered_) {
-    if (maxLevel_ < kAllLevels) query.setParam(QStringLiteral("MAX_LEVEL"), maxLevel_);
-    query.setParam(QStringLiteral("MIN_VOLUME"), minVolume_);
-  }
 }
 
 template <class F>
 bool DistrInfoReport::filtered(F&& run) {
   if (!built_) return false;
-  filtered_ = true;
+  // the filter picks from the lines already read: the built tree is not read again
+  ListDataSet& q = query();
+  const int level = q.fieldIndex(QStringLiteral("REP_TREE_LEVEL"));
+  const int scores = q.fieldIndex(QStringLiteral("REP_TREE_SUM_SCORES"));
+  QVector<int> rows;
+  const int n = q.isOpen() ? q.recordCount() : 0;
+  for (int r = 0; r < n; ++r) {
+    const fb::Value l = q.value(r, level);
+    const fb::Value v = q.value(r, scores);
+    if (maxLevel_ < kAllLevels && (l.isNull() || l.toInt() > maxLevel_)) continue;
+    if (v.isNull() || v.toDecimal(2) < minVolume_) continue;
+    rows.append(r);
+  }
+  pickRecords(std::move(rows));
   bool done = false;
   try {
-    select();
     done = run();
   } catch (...) {
-    filtered_ = false;
-    select();
+    pickAll();
     throw;
   }
-  filtered_ = false;
-  select();
+  pickAll();
   return done;
 }
 

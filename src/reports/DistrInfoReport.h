@@ -47,8 +47,8 @@ class DistrInfoReport : public ReportModel {
   // The filters of the print and the export: levels up to `maxLevel` (kAllLevels: every level),
   // personal volume from `minVolume` on.
   void setFilter(int maxLevel, const Decimal& minVolume);
-  // "Печать" and "Экспорт": the filtered lines; afterwards the grid shows every line again from
-  // the first. False when there is nothing to print or export.
+  // "Печать" and "Экспорт": the filtered lines (picked from the lines the grid holds); afterwards
+  // the grid is back on its first line. False when there is nothing to print or export.
   bool printTree();
   bool exportTree();
 
@@ -67,7 +67,6 @@ class DistrInfoReport : public ReportModel {
 
   DistrInfoInputs inputs_;
   bool built_ = false;
-  bool filtered_ = false;
   int maxLevel_ = kAllLevels;
   Decimal minVolume_;
 };

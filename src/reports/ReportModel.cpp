@@ -37,19 +37,32 @@ void ReportModel::select() {
   prepareQuery(query_);
   try {
     query_.open();
+    query_.recordCount();  // every row, before the transaction ends
   } catch (...) {
     query_.close();
     throw;
   }
+  if (startedTransaction_) {
+    ignoringErrors([&] { core_.editTransaction().rollback(); });
+    startedTransaction_ = false;
+  }
 }
 
-bool ReportModel::isEmpty() { return !query_.isOpen() || query_.isEmpty(); }
+bool ReportModel::isEmpty() {
+  if (!query_.isOpen() || query_.isEmpty()) return true;
+  return picked_ && picked_->isEmpty();
+}
 
 bool ReportModel::print() {
   if (isEmpty()) return false;
   printing::ListReportData data(query_, columns(), displayContext());
+  std::optional<printing::PickedRows> picked;
+  if (picked_) picked.emplace(data, *picked_);
   printing::Report report = makeReport();
-  report.setDataSet(dataSetName(), data);
+  if (picked)
+    report.setDataSet(dataSetName(), *picked);
+  else
+    report.setDataSet(dataSetName(), data);
   report.setVariables([this](const QString& name) { return variable(name); });
   if (titleIsCaption()) report.setTitle(caption());
   sink_.showReport(report);
@@ -61,8 +74,13 @@ bool ReportModel::exportToExcel() {
   if (isEmpty()) return false;
   sheet::ReportExport layout = exportLayout();
   if (layout.columns.isEmpty()) return false;
-  layout.rowCount = query_.recordCount();
-  layout.cell = [this](int record, int code) { return cell(record, code); };
+  if (picked_) {
+    layout.rowCount = int(picked_->size());
+    layout.cell = [this](int record, int code) { return cell(picked_->at(record), code); };
+  } else {
+    layout.rowCount = query_.recordCount();
+    layout.cell = [this](int record, int code) { return cell(record, code); };
+  }
   const QString path = sink_.workbookPath(exportName());
   if (!sheet::exportToExcel(path, layout)) return false;
   query_.first();

@@ -6,9 +6,11 @@
 // the program is one subclass: its query, its codes and its template (and, in the window, its
 // selection controls).
 //
-// The query runs in the editing transaction, which the report keeps open from its first
-// selection until it is destroyed and then rolls back: work rows a report prepares with stored
-// procedures are read in the same transaction and never committed.
+// The query runs in the editing transaction. A selection reads every row of the query and then
+// rolls back the transaction it started, so an open report window holds no transaction while the
+// operator reads it: work rows a report prepares with stored procedures are read in the same
+// transaction and never committed. Inside a transaction of the caller's, the report leaves it as
+// it is.
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -47,7 +49,8 @@ class ReportModel {
   // Runs the query with the report's inputs ("Выбрать"). A database error is thrown to the
   // caller, the query then being closed.
   void select();
-  // True when the query is closed or has no rows: "Печать" and "Экспорт" then do nothing.
+  // True when the query is closed or has no rows (or none of the picked ones, below): "Печать"
+  // and "Экспорт" then do nothing.
   bool isEmpty();
 
   // "Печать": the printed form over the query, handed to the sink; the query goes back to its
@@ -67,6 +70,11 @@ class ReportModel {
   // transaction the report started, so that none of the rows it prepared remain.
   void beginWork();
   void abandonWork();
+
+  // Limits what "Печать" and "Экспорт" take to these records of the query, in this order, until
+  // pickAll(); the grid keeps showing every record.
+  void pickRecords(QVector<int> records) { picked_ = std::move(records); }
+  void pickAll() { picked_.reset(); }
 
   // The printed form: by default the program's form of that name; tests and special reports
   // may build their own.
@@ -100,6 +108,7 @@ class ReportModel {
   printing::DocumentSink& sink_;
   ListDataSet query_;
   bool startedTransaction_ = false;
+  std::optional<QVector<int>> picked_;
 };
 
 }  // namespace tvx

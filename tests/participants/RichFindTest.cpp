@@ -191,31 +191,32 @@ TEST_F(RichFindTest, NothingChosenDoesNothingAndAChoiceNotInTheListIsSaid) {
   EXPECT_EQ(d.participants.currentCustId(), sample::kIvanova);
 }
 
-TEST_F(RichFindTest, TheWindowEndsOnlyTheTransactionItStarted) {
+TEST_F(RichFindTest, TheWindowHoldsNoEditingTransactionAndLeavesACallersOneAlone) {
   Office& d = sampleOffice();
-  bool activeMeanwhile = false;
+  bool activeMeanwhile = true;
   participantDialogs.richFinds.push_back([&](RichFind& f) {
     f.showAll();
+    f.findByName(QStringLiteral("петров"));
     activeMeanwhile = d.core.editTransaction().isActive();
     return false;
   });
   d.participants.distrRichFind();
-  EXPECT_TRUE(activeMeanwhile);
+  EXPECT_FALSE(activeMeanwhile);
   EXPECT_FALSE(d.core.editTransaction().isActive());
 
   // a caller's transaction with its work stays open and keeps the work
   d.core.editTransaction().start();
-  fb::Statement(d.core.editTransaction(), "update DISTRIBUTORS set DISTR_NAME = 'Петрова Анна' where DISTR_ID = '0000101'")
+  fb::Statement(d.core.editTransaction(), "update DISTRIBUTORS set DISTR_NAME = 'Петрова Анна' where DISTR_ID = '0000100'")
       .execute();
   participantDialogs.richFinds.push_back([](RichFind& f) {
-    f.findByName(QStringLiteral("петрова"));
+    f.findByName(QStringLiteral("петр петрович"));
     f.choose();
     return true;
   });
   EXPECT_EQ(d.participants.distrRichFind(), sample::kPetrov);
   ASSERT_TRUE(d.core.editTransaction().isActive());
   d.core.editTransaction().commit();
-  EXPECT_EQ(scalarText("select DISTR_NAME from DISTRIBUTORS where DISTR_ID = '0000101'"), "Петрова Анна");
+  EXPECT_EQ(scalarText("select DISTR_NAME from DISTRIBUTORS where DISTR_ID = '0000100'"), "Петрова Анна");
 }
 
 }  // namespace

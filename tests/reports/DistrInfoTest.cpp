@@ -78,6 +78,8 @@ TEST_F(DistrInfoTest, DownlineInTreeOrderWithVolumesNeverCommitted) {
     std::vector<std::pair<int, int>> progress;
     EXPECT_EQ(r.buildTree([&](int done, int total) { progress.emplace_back(done, total); }), 5);
     EXPECT_TRUE(r.treeBuilt());
+    // every line is read: the open window holds no transaction
+    EXPECT_FALSE(d.core.editTransaction().isActive());
     EXPECT_EQ(rows(r), (QStringList{"0 0 0000100  52.00 499.96", "1 1 0000101 0000100 10.00 100.00",
                                     "2 2 0000103 0000101 0.00 50.00", "3 3 0000104 0000103 0.00 0.00",
                                     "4 1 0000102 0000100 -5.00 -50.00"}));

@@ -127,6 +127,8 @@ TEST_F(ReportWindowTest, PrintAndExportGoThroughTheSinkAndNothingHappensWhenEmpt
     ASSERT_EQ(report.query().recordCount(), 1);
     report.query().last();
 
+    // every row is read: the open window holds no transaction while the operator reads it
+    EXPECT_FALSE(office->core.editTransaction().isActive());
     window.printButton()->click();
     ASSERT_EQ(documents.pdfs.size(), 1u);
     EXPECT_EQ(documents.reportTitles[0], "Продукция по названию");  // the window's caption
@@ -156,7 +158,7 @@ TEST_F(ReportWindowTest, PrintAndExportGoThroughTheSinkAndNothingHappensWhenEmpt
     EXPECT_EQ(documents.pdfs.size(), 1u);
     EXPECT_EQ(documents.workbookNames.size(), 1u);
   }
-  // the report's reading transaction ends with it
+  // nor afterwards
   EXPECT_FALSE(office->core.editTransaction().isActive());
   EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
 }

@@ -284,6 +284,45 @@ TEST_F(StockServerTest, ASaveRefusedAfterTheLockTimeoutChangesNoBalance) {
   EXPECT_EQ(stockDifferences(), QStringList());
 }
 
+// A store's new number moves its balances only once it holds every one of them: a balance another
+// workstation is changing is waited for, and afterwards the balances, the changed one included,
+// are under the new number with nothing lost.
+TEST_F(StockServerTest, ARenumberedStoreTakesItsBalancesOnceNoneIsHeldElsewhere) {
+  const auto [toStore, toDistributor] = twoOrders(params);
+  (void)toStore;
+  const qint64 lenin1001 = committedBalance(kLenin, 1001);
+  const QString renumbered = QStringLiteral("0000777");
+
+  Workstation first(params), second(params);
+  first.tr.start();
+  fb::Statement hold(first.tr, "update RESERVES set RES_QTY = RES_QTY + 0 where RES_PERIOD_ID = 0 and "
+                               "RES_STORE_ID = :S and RES_ARTICLE = 1001");
+  hold.setParam("S", kLenin);
+  hold.execute();
+
+  std::atomic<bool> finished = false;
+  QString failure;
+  std::thread other([&] {
+    try {
+      second.tr.start();
+      second.call("SP_EDIT_CUST_ID_IS", {{"IP_CUST_ID", kLenin}, {"IP_CUST_IS", ""}, {"IP_NEW_CUST_ID", renumbered}});
+      second.tr.commit();
+    } catch (const fb::Error& e) {
+      failure = e.text();
+    }
+    finished = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(finished) << "the renumbering did not wait: " << failure.toStdString();
+  first.tr.commit();
+  other.join();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+  EXPECT_EQ(committedBalance(renumbered, 1001), lenin1001);
+  EXPECT_EQ(committedBalance(kLenin, 1001), 0);
+  EXPECT_EQ(stockDifferences(), QStringList());
+}
+
 // Five workstations selling the same three goods of the main store to a store and a distributor:
 // new orders with their lines in one unit of work, re-saved lines, header edits that move the stock
 // to other parties, deletions, and now and then a recalculation of all balances. A refused unit of
