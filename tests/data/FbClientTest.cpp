@@ -83,6 +83,45 @@ TEST_F(FbClientTest, ParameterUsedTwiceAndMarksInsideStringsIgnored) {
   EXPECT_THROW(q.setParam("B", 1), Error);
 }
 
+// One prepared statement executed with values whose kinds, scales and text lengths change from row
+// to row, as a batch of rows does: every row arrives as it was given, and a text longer than its
+// column is still refused.
+TEST_F(FbClientTest, ValuesOfChangingShapeThroughOneStatement) {
+  Transaction tr(att);
+  tr.start();
+  Statement ins(tr, "insert into T (I, S, N) values (:I, :S, :N)");
+  const QString twenty = QStringLiteral("ЖжЖжЖжЖжЖжЖжЖжЖжЖжЖжЖж").left(20);
+  const struct {
+    Value s, n;
+  } rows[] = {
+      {QStringLiteral("a"), Decimal::fromUnits(150, 2)},
+      {twenty, Decimal::fromUnits(15, 1)},           // the longest text that fits, another scale
+      {QStringLiteral(""), Value()},                 // empty text, null decimal
+      {Value(), qint64(7)},                          // null text, an integer into the decimal
+      {QStringLiteral("bc"), Decimal::fromUnits(-1, 2)},
+  };
+  for (int i = 0; i < int(std::size(rows)); ++i) {
+    ins.setParam("I", i);
+    ins.setParam("S", rows[i].s);
+    ins.setParam("N", rows[i].n);
+    ins.execute();
+  }
+  ins.setParam("S", twenty + QStringLiteral("!"));
+  EXPECT_THROW(ins.execute(), Error);
+  ins.setParam("I", 9);
+  ins.setParam("S", QStringLiteral("after"));
+  ins.execute();
+
+  Statement q(tr, "select S, N from T order by I");
+  q.open();
+  QStringList got;
+  while (q.next())
+    got << (q.field(0).isNull() ? QStringLiteral("null") : q.field(0).toString()) + QLatin1Char('|') +
+               (q.field(1).isNull() ? QStringLiteral("null") : QString::number(q.field(1).toDecimal(2).units()));
+  // (hundredths)
+  EXPECT_EQ(got, (QStringList{"a|150", twenty + "|150", "|null", "null|700", "bc|-1", "after|-1"}));
+}
+
 TEST_F(FbClientTest, DecimalsAreRescaledByTheServerNotByFloatingPoint) {
   Transaction tr(att);
   tr.start();

@@ -453,7 +453,12 @@ Statement::~Statement() { unprepare(); }
 void Statement::releaseMeta() noexcept {
   if (inMeta_) inMeta_->release();
   if (outMeta_) outMeta_->release();
-  inMeta_ = outMeta_ = nullptr;
+  if (shapedMeta_) shapedMeta_->release();
+  inMeta_ = outMeta_ = shapedMeta_ = nullptr;
+  declaredText_.clear();
+  shape_.clear();
+  slots_.clear();
+  messageLength_ = 0;
 }
 
 void Statement::unprepare() noexcept {
@@ -488,6 +493,12 @@ void Statement::prepare(const QString& sql) {
     stmt_ = att.raw()->prepare(st, tr_.raw(), unsigned(text.size()), text.constData(), 3,
                                IStatement::PREPARE_PREFETCH_METADATA);
     inMeta_ = stmt_->getInputMetadata(st);
+    const unsigned inCount = inMeta_->getCount(st);
+    declaredText_.assign(inCount, 0);
+    for (unsigned i = 0; i < inCount; ++i) {
+      const unsigned t = inMeta_->getType(st, i) & ~1u;
+      if (t == SQL_VARYING || t == SQL_TEXT) declaredText_[i] = inMeta_->getLength(st, i);
+    }
     outMeta_ = stmt_->getOutputMetadata(st);
     const unsigned outCount = outMeta_->getCount(st);
     for (unsigned i = 0; i < outCount; ++i) {
@@ -536,108 +547,123 @@ void Statement::setParam(int index, const Value& v) {
 
 void Statement::clearParams() { params_ = QVector<Value>(paramNames_.size()); }
 
-void Statement::buildInput(std::vector<unsigned char>& buf, IMessageMetadata*& meta) {
-  meta = nullptr;
-  if (params_.isEmpty()) return;
+IMessageMetadata* Statement::buildInput(std::vector<unsigned char>& buf) {
+  if (params_.isEmpty()) return nullptr;
   Attachment& att = tr_.attachment();
-  const unsigned cs = charsetId(att.params().charset);
-  std::vector<QByteArray> strings(params_.size());
-  guarded([&](ThrowStatusWrapper* st) {
-    IMetadataBuilder* b = inMeta_->getBuilder(st);
-    try {
-      for (int i = 0; i < params_.size(); ++i) {
-        const auto& d = params_[i].data();
-        const unsigned idx = unsigned(i);
-        if (std::holds_alternative<std::monostate>(d)) {
-          unsigned t = inMeta_->getType(st, idx);
-          b->setType(st, idx, t | 1);
-        } else if (std::holds_alternative<qint64>(d)) {
-          b->setType(st, idx, SQL_INT64 | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 8);
-          b->setScale(st, idx, 0);
-        } else if (auto dec = std::get_if<Decimal>(&d)) {
-          b->setType(st, idx, SQL_INT64 | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 8);
-          b->setScale(st, idx, -dec->scale());
-        } else if (std::holds_alternative<double>(d)) {
-          b->setType(st, idx, SQL_DOUBLE | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 8);
-          b->setScale(st, idx, 0);
-        } else if (auto s = std::get_if<QString>(&d)) {
-          strings[i] = att.encode(*s);
-          b->setType(st, idx, SQL_VARYING | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, unsigned(std::max<qsizetype>(1, strings[i].size())));
-          b->setCharSet(st, idx, cs);
-          b->setScale(st, idx, 0);
-        } else if (std::holds_alternative<QDate>(d)) {
-          b->setType(st, idx, SQL_TYPE_DATE | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 4);
-          b->setScale(st, idx, 0);
-        } else if (std::holds_alternative<QTime>(d)) {
-          b->setType(st, idx, SQL_TYPE_TIME | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 4);
-          b->setScale(st, idx, 0);
-        } else if (std::holds_alternative<QDateTime>(d)) {
-          b->setType(st, idx, SQL_TIMESTAMP | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 8);
-          b->setScale(st, idx, 0);
-        } else if (std::holds_alternative<bool>(d)) {
-          b->setType(st, idx, SQL_BOOLEAN | 1);
-          b->setSubType(st, idx, 0);
-          b->setLength(st, idx, 1);
-          b->setScale(st, idx, 0);
+  const int n = int(params_.size());
+  std::vector<QByteArray> strings(n);
+  // the shape of these values: kind, and the scale of a decimal or the room of a text
+  std::vector<quint64> shape(n);
+  for (int i = 0; i < n; ++i) {
+    const auto& d = params_[i].data();
+    quint64 extra = 0;
+    if (auto dec = std::get_if<Decimal>(&d)) {
+      extra = unsigned(dec->scale());
+    } else if (auto s = std::get_if<QString>(&d)) {
+      strings[i] = att.encode(*s);
+      const unsigned len = unsigned(std::max<qsizetype>(1, strings[i].size()));
+      const unsigned declared = size_t(i) < declaredText_.size() ? declaredText_[i] : 0;
+      extra = len <= declared ? declared : len;
+    }
+    shape[i] = (quint64(d.index()) << 32) | extra;
+  }
+  if (!shapedMeta_ || shape != shape_) {
+    const unsigned cs = charsetId(att.params().charset);
+    guarded([&](ThrowStatusWrapper* st) {
+      IMetadataBuilder* b = inMeta_->getBuilder(st);
+      IMessageMetadata* meta = nullptr;
+      try {
+        for (int i = 0; i < n; ++i) {
+          const auto& d = params_[i].data();
+          const unsigned idx = unsigned(i);
+          const auto plain = [&](unsigned type, unsigned length, int scale = 0) {
+            b->setType(st, idx, type | 1);
+            b->setSubType(st, idx, 0);
+            b->setLength(st, idx, length);
+            b->setScale(st, idx, scale);
+          };
+          if (std::holds_alternative<std::monostate>(d)) {
+            b->setType(st, idx, inMeta_->getType(st, idx) | 1);
+          } else if (std::holds_alternative<qint64>(d)) {
+            plain(SQL_INT64, 8);
+          } else if (auto dec = std::get_if<Decimal>(&d)) {
+            plain(SQL_INT64, 8, -dec->scale());
+          } else if (std::holds_alternative<double>(d)) {
+            plain(SQL_DOUBLE, 8);
+          } else if (std::holds_alternative<QString>(d)) {
+            plain(SQL_VARYING, unsigned(shape[i] & 0xffffffffu));
+            b->setCharSet(st, idx, cs);
+          } else if (std::holds_alternative<QDate>(d)) {
+            plain(SQL_TYPE_DATE, 4);
+          } else if (std::holds_alternative<QTime>(d)) {
+            plain(SQL_TYPE_TIME, 4);
+          } else if (std::holds_alternative<QDateTime>(d)) {
+            plain(SQL_TIMESTAMP, 8);
+          } else if (std::holds_alternative<bool>(d)) {
+            plain(SQL_BOOLEAN, 1);
+          }
         }
+        meta = b->getMetadata(st);
+      } catch (...) {
+        b->release();
+        throw;
       }
-      meta = b->getMetadata(st);
-    } catch (...) {
       b->release();
-      throw;
-    }
-    b->release();
-    buf.assign(meta->getMessageLength(st), 0);
-    for (int i = 0; i < params_.size(); ++i) {
-      const unsigned idx = unsigned(i);
-      unsigned char* p = buf.data() + meta->getOffset(st, idx);
-      short* nullFlag = reinterpret_cast<short*>(buf.data() + meta->getNullOffset(st, idx));
-      const auto& d = params_[i].data();
-      *nullFlag = 0;
-      if (std::holds_alternative<std::monostate>(d)) {
-        *nullFlag = -1;
-      } else if (auto v = std::get_if<qint64>(&d)) {
-        std::memcpy(p, v, 8);
-      } else if (auto dec = std::get_if<Decimal>(&d)) {
-        const int64_t u = dec->units();
-        std::memcpy(p, &u, 8);
-      } else if (auto dbl = std::get_if<double>(&d)) {
-        std::memcpy(p, dbl, 8);
-      } else if (std::holds_alternative<QString>(d)) {
-        const unsigned short len = static_cast<unsigned short>(strings[i].size());
-        std::memcpy(p, &len, 2);
-        std::memcpy(p + 2, strings[i].constData(), len);
-      } else if (auto dt = std::get_if<QDate>(&d)) {
-        const ISC_DATE v = ISC_DATE(dt->toJulianDay() - kDateBase);
-        std::memcpy(p, &v, 4);
-      } else if (auto tm = std::get_if<QTime>(&d)) {
-        const ISC_TIME v = ISC_TIME(tm->msecsSinceStartOfDay()) * 10;
-        std::memcpy(p, &v, 4);
-      } else if (auto ts = std::get_if<QDateTime>(&d)) {
-        const ISC_DATE dv = ISC_DATE(ts->date().toJulianDay() - kDateBase);
-        const ISC_TIME tv = ISC_TIME(ts->time().msecsSinceStartOfDay()) * 10;
-        std::memcpy(p, &dv, 4);
-        std::memcpy(p + 4, &tv, 4);
-      } else if (auto bl = std::get_if<bool>(&d)) {
-        *p = *bl ? 1 : 0;
+      std::vector<InputSlot> places(n);
+      unsigned length = 0;
+      try {
+        for (int i = 0; i < n; ++i) {
+          places[i].offset = meta->getOffset(st, unsigned(i));
+          places[i].nullOffset = meta->getNullOffset(st, unsigned(i));
+        }
+        length = meta->getMessageLength(st);
+      } catch (...) {
+        meta->release();
+        throw;
       }
+      if (shapedMeta_) shapedMeta_->release();
+      shapedMeta_ = meta;
+      slots_ = std::move(places);
+      messageLength_ = length;
+      shape_ = std::move(shape);
+      return 0;
+    });
+  }
+  buf.assign(messageLength_, 0);
+  for (int i = 0; i < n; ++i) {
+    unsigned char* p = buf.data() + slots_[i].offset;
+    short* nullFlag = reinterpret_cast<short*>(buf.data() + slots_[i].nullOffset);
+    const auto& d = params_[i].data();
+    *nullFlag = 0;
+    if (std::holds_alternative<std::monostate>(d)) {
+      *nullFlag = -1;
+    } else if (auto v = std::get_if<qint64>(&d)) {
+      std::memcpy(p, v, 8);
+    } else if (auto dec = std::get_if<Decimal>(&d)) {
+      const int64_t u = dec->units();
+      std::memcpy(p, &u, 8);
+    } else if (auto dbl = std::get_if<double>(&d)) {
+      std::memcpy(p, dbl, 8);
+    } else if (std::holds_alternative<QString>(d)) {
+      const unsigned short len = static_cast<unsigned short>(strings[i].size());
+      std::memcpy(p, &len, 2);
+      std::memcpy(p + 2, strings[i].constData(), len);
+    } else if (auto dt = std::get_if<QDate>(&d)) {
+      const ISC_DATE v = ISC_DATE(dt->toJulianDay() - kDateBase);
+      std::memcpy(p, &v, 4);
+    } else if (auto tm = std::get_if<QTime>(&d)) {
+      const ISC_TIME v = ISC_TIME(tm->msecsSinceStartOfDay()) * 10;
+      std::memcpy(p, &v, 4);
+    } else if (auto ts = std::get_if<QDateTime>(&d)) {
+      const ISC_DATE dv = ISC_DATE(ts->date().toJulianDay() - kDateBase);
+      const ISC_TIME tv = ISC_TIME(ts->time().msecsSinceStartOfDay()) * 10;
+      std::memcpy(p, &dv, 4);
+      std::memcpy(p + 4, &tv, 4);
+    } else if (auto bl = std::get_if<bool>(&d)) {
+      *p = *bl ? 1 : 0;
     }
-    return 0;
-  });
+  }
+  return shapedMeta_;
 }
 
 void Statement::decodeRow(Value* dest) {
@@ -729,8 +755,7 @@ void Statement::execute() {
     return;
   }
   std::vector<unsigned char> inBuf;
-  IMessageMetadata* meta = nullptr;
-  buildInput(inBuf, meta);
+  IMessageMetadata* meta = buildInput(inBuf);
   const bool hasOut = !fieldNames_.isEmpty();
   try {
     guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) {
@@ -739,11 +764,9 @@ void Statement::execute() {
       return 0;
     });
   } catch (...) {
-    if (meta) meta->release();
     hasRow_ = false;
     throw;
   }
-  if (meta) meta->release();
   hasRow_ = hasOut;
   if (hasOut) decodeRow(row_.data());
 }
@@ -752,17 +775,10 @@ void Statement::open() {
   if (!stmt_) throw Error(QStringLiteral("statement not prepared"));
   close();
   std::vector<unsigned char> inBuf;
-  IMessageMetadata* meta = nullptr;
-  buildInput(inBuf, meta);
-  try {
-    rs_ = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) {
-      return stmt_->openCursor(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, outMeta_, 0);
-    });
-  } catch (...) {
-    if (meta) meta->release();
-    throw;
-  }
-  if (meta) meta->release();
+  IMessageMetadata* meta = buildInput(inBuf);
+  rs_ = guardedOn(tr_.attachment(), [&](ThrowStatusWrapper* st) {
+    return stmt_->openCursor(st, tr_.raw(), meta, meta ? inBuf.data() : nullptr, outMeta_, 0);
+  });
   tr_.registerCursor(this);
   hasRow_ = false;
 }

@@ -220,7 +220,8 @@ class Statement {
 
  private:
   friend class Transaction;
-  void buildInput(std::vector<unsigned char>& buf, Firebird::IMessageMetadata*& meta);
+  // The input message of the current values; the metadata stays the statement's.
+  Firebird::IMessageMetadata* buildInput(std::vector<unsigned char>& buf);
   void decodeRow(Value* dest);
   void releaseMeta() noexcept;
 
@@ -241,6 +242,18 @@ class Statement {
   Firebird::IResultSet* rs_ = nullptr;
   Firebird::IMessageMetadata* inMeta_ = nullptr;
   Firebird::IMessageMetadata* outMeta_ = nullptr;
+  // The input message is described once for each shape of the values (their kinds, scales and
+  // text room) and kept while the next values have the same shape, as rows of a batch do. A text
+  // gets the room its input declares when it fits, so that texts of any length share the shape.
+  struct InputSlot {
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+  };
+  std::vector<unsigned> declaredText_;  // bytes a text input declares; 0 for other inputs
+  Firebird::IMessageMetadata* shapedMeta_ = nullptr;
+  std::vector<quint64> shape_;
+  std::vector<InputSlot> slots_;
+  unsigned messageLength_ = 0;
   QStringList paramNames_;            // name of each '?' in order
   QVector<Value> params_;
   QStringList fieldNames_;
