@@ -489,7 +489,7 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
   const bool distribute = bonusCorrectionSelect(correction);
   bool done = false;
   try {
-    EditTransaction tr(core_);
+    EditTransaction tr(core_, fb::Isolation::ReadCommitted, fb::Work::Bulk);
     // the names the database has for the numbers, read at once: a store's, else a distributor's
     QHash<QString, QString> names;
     {

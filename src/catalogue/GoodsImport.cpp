@@ -143,7 +143,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
     return false;
   }
   try {
-    EditTransaction tr(core_);
+    EditTransaction tr(core_, fb::Isolation::ReadCommitted, fb::Work::Bulk);
     // every article there is, read once; the file's own repeats keep their first record
     QSet<int> articles;
     {

@@ -114,8 +114,8 @@ QString chooseDataDir(const QString& programDir, const QString& override) {
 
 // ------------------------------------------------------------------ EditTransaction
 
-EditTransaction::EditTransaction(Core& core, fb::Isolation isolation) : tr_(core.editTransaction()) {
-  tr_.start(isolation);
+EditTransaction::EditTransaction(Core& core, fb::Isolation isolation, fb::Work work) : tr_(core.editTransaction()) {
+  tr_.start(isolation, work);
 }
 EditTransaction::~EditTransaction() {
   if (!done_) tr_.rollback();

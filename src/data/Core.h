@@ -263,7 +263,8 @@ T Core::reading(T def, F&& f) {
 // rolls back whatever was not committed.
 class EditTransaction {
  public:
-  explicit EditTransaction(Core& core, fb::Isolation isolation = fb::Isolation::ReadCommitted);
+  explicit EditTransaction(Core& core, fb::Isolation isolation = fb::Isolation::ReadCommitted,
+                           fb::Work work = fb::Work::Editing);
   ~EditTransaction();
   EditTransaction(const EditTransaction&) = delete;
   EditTransaction& operator=(const EditTransaction&) = delete;

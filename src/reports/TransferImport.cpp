@@ -67,7 +67,7 @@ bool TransferImport::importFile(const QString& path) {
   try {
     // The work rows are never committed: they are loaded, checked, turned into orders and removed
     // in this one transaction, so two workstations with the same operator code cannot mix theirs.
-    EditTransaction tr(core_);
+    EditTransaction tr(core_, fb::Isolation::ReadCommitted, fb::Work::Bulk);
     core_.callProc(QStringLiteral("SP_CLEAR_TEMP_TRANSFER"),
                    [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_TT_OC"), oc); });
     bool errors = false;

@@ -333,7 +333,7 @@ GenStats fillOffice(fb::Attachment& att, const GenOptions& o) {
   const QTime noon(12, 0);
 
   fb::Transaction tr(att);
-  tr.start();
+  tr.start(fb::Isolation::ReadCommitted, fb::Work::Bulk);
   auto run = [&](const QString& sql) { fb::Statement(tr, sql).execute(); };
 
   // ---- code tables: the periods, the price categories --------------------------------------

@@ -331,7 +331,7 @@ void Attachment::decodeInto(const char* data, int len, QString& out) const {
 Transaction::Transaction(Attachment& att, bool readOnly) : att_(att), readOnly_(readOnly) {}
 Transaction::~Transaction() { rollback(); }
 
-void Transaction::start(Isolation isolation) {
+void Transaction::start(Isolation isolation, Work work) {
   if (tr_) throw Error(QStringLiteral("transaction already active"));
   if (!att_.isAttached()) throw Error(QStringLiteral("no database connection"));
   // A read-committed writing transaction waits for a row another transaction holds, at most
@@ -351,6 +351,9 @@ void Transaction::start(Isolation isolation) {
     tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 1, static_cast<unsigned char>(kLockTimeoutSeconds)});
   }
   tpb.push_back(readOnly_ ? isc_tpb_read : isc_tpb_write);
+  // A bulk load keeps no undo log of its own: should it fail, the server marks the whole
+  // transaction as rolled back and its rows are collected as garbage later.
+  if (work == Work::Bulk && !readOnly_) tpb.push_back(isc_tpb_no_auto_undo);
   tr_ = guardedOn(att_, [&](ThrowStatusWrapper* st) {
     return att_.raw()->startTransaction(st, unsigned(tpb.size()), tpb.data());
   });

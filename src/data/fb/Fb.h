@@ -143,6 +143,10 @@ class Attachment {
 // whole transaction the data committed when it started.
 enum class Isolation { ReadCommitted, Snapshot };
 
+// What a writing transaction is for: editing, or a bulk load of many rows (an import) that is
+// committed or rolled back whole and keeps no undo log of its own.
+enum class Work { Editing, Bulk };
+
 // How long a writing transaction waits for a row that another transaction is changing or holds
 // locked before its statement fails with a lock conflict.
 inline constexpr int kLockTimeoutSeconds = 5;
@@ -156,7 +160,7 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void start(Isolation isolation = Isolation::ReadCommitted);
+  void start(Isolation isolation = Isolation::ReadCommitted, Work work = Work::Editing);
   void commit();
   void rollback() noexcept;
   bool isActive() const { return tr_ != nullptr; }
