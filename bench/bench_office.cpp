@@ -3,9 +3,11 @@
 // plain equivalent in the same run: every main-window list opened and walked to its last row
 // beside the bare client fetching the same statement to nothing (and isql running it); locating
 // and finding a number at row 1 and at the last row beside one keyed select; page switches; the
-// lines of a large order; start-up to a ready main window beside the same on an empty office;
-// and saving 30, 300 and 3 000 lines beside isql making the same procedure calls.
+// lines of a large order; the memory the customer list holds per row; start-up to a ready main
+// window beside the same on an empty office; and saving 30, 300 and 3 000 lines beside isql
+// making the same procedure calls.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QTabWidget>
@@ -296,6 +298,38 @@ void BM_OrderLines(benchmark::State& state) {
   reportRatio(state, program, plain, isqlMs(db.path, sql + QLatin1Char(';')), wall);
 }
 BENCHMARK(BM_OrderLines)->Arg(0)->Arg(1)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+
+// Bytes the customer list (100 010 rows) holds per row beyond its text once every row has been
+// fetched, as a grid scrolled to its end has them.
+void BM_CustomerListBytesPerRow(benchmark::State& state) {
+  NullSeam seam;
+  auto office = openOffice(seam, officeDb());
+  if (!office) {
+    state.SkipWithError("cannot connect");
+    return;
+  }
+  ListDataSet& ds = office->participants.custNumberList();
+  double perRow = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    ds.close();
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    ds.open();
+    rows = ds.recordCount();
+    const size_t after = mallinfo2().uordblks;
+    qint64 textBytes = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < ds.fieldNames().size(); ++c) {
+        const fb::Value v = ds.value(r, c);
+        if (const auto* s = std::get_if<QString>(&v.data())) textBytes += s->size() * qint64(sizeof(QChar));
+      }
+    perRow = rows > 0 ? (double(after) - double(before) - double(textBytes)) / rows : 0;
+  }
+  state.counters["rows"] = rows;
+  state.counters["bytes_per_row_beyond_text"] = perRow;
+}
+BENCHMARK(BM_CustomerListBytesPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to a ready main window (the office connected, its lists open, the window built
 // and its first events handled) on the generated office, beside the same on an almost empty one.
