@@ -292,7 +292,7 @@ QString Core::getSettingStr(const QString& name) {
   });
 }
 
-bool Core::writeSettings(const DbSettingsValues& v) {
+bool Core::writeSettings(const DbSettingsValues& v, QString* tail) {
   if (!procedure_) return false;
   struct Item {
     QString name;
@@ -325,7 +325,9 @@ bool Core::writeSettings(const DbSettingsValues& v) {
     }
     tr.commit();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (procedure_) procedure_->close();
+    if (tail) *tail = failureTail(e);
     return false;
   }
 }
@@ -363,9 +365,9 @@ bool Core::editSettings(int mode) {
   if (mode == 0) settings = DbSettingsValues();  // the first-run defaults, kept at once
   DbSettingsValues v = settings;
   if (!seam_.editSettings(mode, v, settingsLookups_)) return false;
-  if (!writeSettings(v)) {
-    showMessageDlg(kSettingsCaption, QStringLiteral("Произошла ошибка, изменения не сохранены!") + standardTail(),
-                   kMsgInfo);
+  QString tail;
+  if (!writeSettings(v, &tail)) {
+    showMessageDlg(kSettingsCaption, QStringLiteral("Произошла ошибка, изменения не сохранены!") + tail, kMsgInfo);
     return false;
   }
   settings = v;

@@ -124,8 +124,9 @@ class Core : public QObject {
   Decimal getSettingFloat(const QString& name);  // fixed point, 4 decimals
   QChar getSettingChar(const QString& name);     // code 0 unless exactly one character
   QString getSettingStr(const QString& name);
-  // Writes the seven settings in one transaction; false (and nothing written) on failure.
-  bool writeSettings(const DbSettingsValues& v);
+  // Writes the seven settings in one transaction; false (and nothing written) on failure, with
+  // the tail of its message in `tail` when given (another workstation's lock, or the standard one).
+  bool writeSettings(const DbSettingsValues& v, QString* tail = nullptr);
 
   // A customer number in its stored form: padded on the left with ID_Lead_Char to ID_Length.
   QString normalizeID(const QString& id) const;

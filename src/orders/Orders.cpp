@@ -291,6 +291,117 @@ int Orders::orderNew() {
   return saved ? id : 0;
 }
 
+namespace {
+
+// The order as its lines depend on it (parties, return status, prices and correction), the rest
+// of its header, its session, and its saved lines.
+struct OrderState {
+  QString custId, senderId, custName, senderName;
+  int type = -1, pc = -1, typeCp = -1, session = 0;  // -1: NULL
+  std::optional<Decimal> amountCp;
+  QDate date;
+  int period = 0, paydesk = -1;
+  QString remark;
+  QVector<ItemLine> lines;
+
+  // the header as the order dialog edits it
+  bool sameHeader(const OrderValues& v) const {
+    return custId == v.custId && senderId == v.senderId && type == v.type && pc == v.pc && typeCp == v.typeCp &&
+           amountCp.value_or(Decimal()) == v.amountCp && date == v.date && period == v.period &&
+           paydesk == v.paydesk && remark == v.remark;
+  }
+  void headerInto(OrderValues& v) const {
+    v.custId = custId;
+    v.senderId = senderId;
+    v.type = type;
+    v.pc = pc;
+    v.typeCp = typeCp;
+    v.amountCp = amountCp.value_or(Decimal());
+    v.date = date;
+    v.period = period;
+    v.paydesk = paydesk;
+    v.remark = remark;
+  }
+
+  bool sameForLines(const OrderState& o) const {
+    return custId == o.custId && senderId == o.senderId && type == o.type && pc == o.pc && typeCp == o.typeCp &&
+           amountCp == o.amountCp && lines == o.lines;
+  }
+  // the order's coefficient as its lines are priced with it: at least 1
+  Decimal k() const {
+    const Decimal one = Decimal::fromInt(1, 2);
+    return typeCp == 1 && amountCp && *amountCp > one ? *amountCp : one;
+  }
+};
+
+int intOrNone(const fb::Value& v) { return v.isNull() ? -1 : int(v.toInt()); }
+Decimal decimalOrZero(const fb::Value& v) { return v.isNull() ? Decimal() : v.toDecimal(2); }
+
+// The order as committed now; nullopt when it does not exist.
+std::optional<OrderState> readOrderState(fb::Transaction& tr, int id) {
+  OrderState s;
+  fb::Statement h(tr, QStringLiteral("select ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_TYPE, ORDER_PC, ORDER_TYPE_CP, "
+                                     "ORDER_AMOUNT_CP, coalesce(ORDER_SESSION_ID, 0), %1, %2, ORDER_DATE, ORDER_PERIOD, "
+                                     "ORDER_PAYDESK, ORDER_REMARK from ORDERS where ORDER_ID = :ID")
+                          .arg(sqlCustName("ORDER_CUST_ID"), sqlCustName("ORDER_SENDER_ID")));
+  h.setParam(QStringLiteral("ID"), id);
+  h.open();
+  if (!h.next()) {
+    h.close();
+    return std::nullopt;
+  }
+  s.custId = h.field(0).toString();
+  s.senderId = h.field(1).toString();
+  s.type = intOrNone(h.field(2));
+  s.pc = intOrNone(h.field(3));
+  s.typeCp = intOrNone(h.field(4));
+  if (!h.field(5).isNull()) s.amountCp = h.field(5).toDecimal(2);
+  s.session = int(h.field(6).toInt());
+  s.custName = h.field(7).toString();
+  s.senderName = h.field(8).toString();
+  s.date = h.field(9).toDate();
+  s.period = int(h.field(10).toInt());
+  s.paydesk = intOrNone(h.field(11));
+  s.remark = h.field(12).toString();
+  h.close();
+
+  fb::Statement rows(tr, QStringLiteral("select ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE from ITEMS "
+                                        "where ITEM_ORDER_ID = :ID order by ITEM_ARTICLE"));
+  rows.setParam(QStringLiteral("ID"), id);
+  rows.open();
+  while (rows.next())
+    s.lines.append({int(rows.field(0).toInt()), int(rows.field(1).toInt()), decimalOrZero(rows.field(2)),
+                    decimalOrZero(rows.field(3))});
+  rows.close();
+  return s;
+}
+
+
+enum class LinesSave { Saved, Conflict, Changed, Deleted, Sent, Failed };
+
+// Takes the order's row for a change, in the editing transaction, and reads the order as it is
+// committed now into `now`. Deleted or Sent when the order is gone or was sent meanwhile; a lock
+// conflict and any other error are thrown.
+LinesSave lockOrder(Core& core, int id, OrderState& now) {
+  try {
+    core.callProc(QStringLiteral("SP_LOCK_ORDER"), [&](fb::ProcedureCaller& p) { p.set(QStringLiteral("IP_ORDER_ID"), id); });
+  } catch (const fb::Error& e) {
+    if (e.isLockConflict()) throw;
+    if (core.procedure()) core.procedure()->close();
+    const std::optional<OrderState> s = readOrderState(core.editTransaction(), id);
+    if (!s) return LinesSave::Deleted;
+    if (s->session > 0) return LinesSave::Sent;
+    throw;
+  }
+  const std::optional<OrderState> s = readOrderState(core.editTransaction(), id);
+  if (!s) return LinesSave::Deleted;
+  if (s->session > 0) return LinesSave::Sent;
+  now = *s;
+  return LinesSave::Saved;
+}
+
+}  // namespace
+
 bool Orders::orderEdit(int order) {
   if (!orderSelected(order)) {
     core_.showMessageDlg(kEditOrder, kNoOrder, kMsgInfo);
@@ -318,36 +429,66 @@ bool Orders::orderEdit(int order) {
   v.type = status.isNull() ? -1 : int(status.toInt());
   v.remark = o.field(QStringLiteral("ORDER_REMARK")).toString();
   v.sessionId = int(o.field(QStringLiteral("ORDER_SESSION_ID")).toInt());
-  const int oldPc = v.pc;
   const int id = v.id;
-  // a save that meets another workstation's lock shows the dialog again with the values typed
-  bool saved = false, conflict = false;
+  // The header as the dialog opened on it: the save goes on only when the order is still so. A
+  // save that meets another workstation's lock, or an order changed meanwhile, shows the dialog
+  // again with the values typed.
+  OrderValues base = v;
+  bool saved = false, again = false;
   do {
     if (!dialogs_.editOrder(1, kEditOrder, v, orderLookups())) break;
+    LinesSave state = LinesSave::Failed;
+    again = false;
     try {
       EditTransaction tr(core_);
-      if (v.pc != oldPc) {
-        proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
-        proc().set(QStringLiteral("IP_ORDER_ID"), id);
-        proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
-        proc().execute();
+      OrderState now;
+      state = lockOrder(core_, id, now);
+      if (state == LinesSave::Saved && !now.sameHeader(base)) {
+        state = LinesSave::Changed;
+        now.headerInto(base);  // what a second save replaces
       }
-      proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
-      proc().set(QStringLiteral("IP_ORDER_ID"), id);
-      setOrderInputs(proc(), v);
-      setAudit(proc(), "IP_ORDER_", core_.curOC);
-      proc().set(QStringLiteral("IP_SIGN"), 1);
-      proc().execute();
-      proc().close();
-      tr.commit();
-      saved = true;
+      if (state == LinesSave::Saved) {
+        if (v.pc != base.pc) {
+          proc().prepare(QStringLiteral("SP_CHANGE_ORDER_PC"));
+          proc().set(QStringLiteral("IP_ORDER_ID"), id);
+          proc().set(QStringLiteral("IP_ORDER_PC"), v.pc);
+          proc().execute();
+        }
+        proc().prepare(QStringLiteral("SP_EDIT_ORDER"));
+        proc().set(QStringLiteral("IP_ORDER_ID"), id);
+        setOrderInputs(proc(), v);
+        setAudit(proc(), "IP_ORDER_", core_.curOC);
+        proc().set(QStringLiteral("IP_SIGN"), 1);
+        proc().execute();
+        proc().close();
+        tr.commit();
+        saved = true;
+      }
     } catch (const std::exception& e) {
       if (core_.procedure()) proc().close();
+      state = LinesSave::Failed;
       const auto* db = dynamic_cast<const fb::Error*>(&e);
-      conflict = db && db->isLockConflict();
-      core_.showMessageDlg(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!") + failureTail(e), kMsgInfo);
+      again = db && db->isLockConflict();
+      core_.showMessageDlg(kEditOrder, QStringLiteral("Произошла ошибка, изменения не сохранены!") + failureTail(e),
+                           kMsgInfo);
     }
-  } while (!saved && conflict);
+    if (state == LinesSave::Changed) {
+      core_.showMessageDlg(kEditOrder,
+                           QStringLiteral("Заказ изменен на другом рабочем месте, пока было открыто это окно!\r"
+                                          "Изменения не сохранены!\rВведенные данные остались в окне - сохраните их "
+                                          "еще раз, чтобы заменить ими сохраненные там."),
+                           kMsgInfo);
+      again = true;
+    } else if (state == LinesSave::Deleted) {
+      core_.showMessageDlg(kEditOrder, QStringLiteral("Заказ удален на другом рабочем месте!\rИзменения не сохранены!"),
+                           kMsgInfo);
+    } else if (state == LinesSave::Sent) {
+      core_.showMessageDlg(kEditOrder,
+                           QStringLiteral("Заказ уже отправлен на другом рабочем месте и имеет не нулевую сессию!\r"
+                                          "Изменения не сохранены!"),
+                           kMsgInfo);
+    }
+  } while (!saved && again);
   if (saved) {
     participants_.custLocate(v.custId);
     core_.curSupplier = v.senderId;
@@ -414,63 +555,6 @@ namespace {
 const QString kLinesNotSaved = QStringLiteral("Строки заказа не сохранены!");
 const QString kLinesKept = QStringLiteral("\rВведенные строки остались в окне - сохраните их еще раз");
 
-// The order as its lines depend on it (parties, return status, prices and correction), its
-// session, and its saved lines.
-struct OrderState {
-  QString custId, senderId, custName, senderName;
-  int type = -1, pc = -1, typeCp = -1, session = 0;  // -1: NULL
-  std::optional<Decimal> amountCp;
-  QVector<ItemLine> lines;
-
-  bool sameForLines(const OrderState& o) const {
-    return custId == o.custId && senderId == o.senderId && type == o.type && pc == o.pc && typeCp == o.typeCp &&
-           amountCp == o.amountCp && lines == o.lines;
-  }
-  // the order's coefficient as its lines are priced with it: at least 1
-  Decimal k() const {
-    const Decimal one = Decimal::fromInt(1, 2);
-    return typeCp == 1 && amountCp && *amountCp > one ? *amountCp : one;
-  }
-};
-
-int intOrNone(const fb::Value& v) { return v.isNull() ? -1 : int(v.toInt()); }
-Decimal decimalOrZero(const fb::Value& v) { return v.isNull() ? Decimal() : v.toDecimal(2); }
-
-// The order as committed now; nullopt when it does not exist.
-std::optional<OrderState> readOrderState(fb::Transaction& tr, int id) {
-  OrderState s;
-  fb::Statement h(tr, QStringLiteral("select ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_TYPE, ORDER_PC, ORDER_TYPE_CP, "
-                                     "ORDER_AMOUNT_CP, coalesce(ORDER_SESSION_ID, 0), %1, %2 from ORDERS "
-                                     "where ORDER_ID = :ID")
-                          .arg(sqlCustName("ORDER_CUST_ID"), sqlCustName("ORDER_SENDER_ID")));
-  h.setParam(QStringLiteral("ID"), id);
-  h.open();
-  if (!h.next()) {
-    h.close();
-    return std::nullopt;
-  }
-  s.custId = h.field(0).toString();
-  s.senderId = h.field(1).toString();
-  s.type = intOrNone(h.field(2));
-  s.pc = intOrNone(h.field(3));
-  s.typeCp = intOrNone(h.field(4));
-  if (!h.field(5).isNull()) s.amountCp = h.field(5).toDecimal(2);
-  s.session = int(h.field(6).toInt());
-  s.custName = h.field(7).toString();
-  s.senderName = h.field(8).toString();
-  h.close();
-
-  fb::Statement rows(tr, QStringLiteral("select ITEM_ARTICLE, ITEM_QTY, ITEM_SCORE, ITEM_PRICE from ITEMS "
-                                        "where ITEM_ORDER_ID = :ID order by ITEM_ARTICLE"));
-  rows.setParam(QStringLiteral("ID"), id);
-  rows.open();
-  while (rows.next())
-    s.lines.append({int(rows.field(0).toInt()), int(rows.field(1).toInt()), decimalOrZero(rows.field(2)),
-                    decimalOrZero(rows.field(3))});
-  rows.close();
-  return s;
-}
-
 // The goods the sender can deliver at the order's category, with their series' colours: every
 // priced article from a supplier, only the articles it holds from another store.
 QVector<GoodChoice> readGoods(fb::Transaction& tr, bool senderIsSupplier, int pc, const QString& sender) {
@@ -502,8 +586,6 @@ QVector<GoodChoice> readGoods(fb::Transaction& tr, bool senderIsSupplier, int pc
   return out;
 }
 
-enum class LinesSave { Saved, Conflict, Changed, Deleted, Sent, Failed };
-
 // Writes the lines in a fresh transaction, after checking under the order's lock that the order
 // is still as `base` was read.
 LinesSave saveLines(Core& core, int id, const OrderState& base, const QVector<ItemLine>& lines, long& errorCode) {
@@ -511,20 +593,10 @@ LinesSave saveLines(Core& core, int id, const OrderState& base, const QVector<It
   try {
     EditTransaction tr(core);
     // the order's row first: every change of an order or of its lines takes it
-    try {
-      core.callProc(QStringLiteral("SP_LOCK_ORDER"), [&](fb::ProcedureCaller& p) { p.set(QStringLiteral("IP_ORDER_ID"), id); });
-    } catch (const fb::Error& e) {
-      if (e.isLockConflict()) throw;
-      sp.close();
-      const std::optional<OrderState> now = readOrderState(core.editTransaction(), id);
-      if (!now) return LinesSave::Deleted;
-      if (now->session > 0) return LinesSave::Sent;
-      throw;
-    }
-    const std::optional<OrderState> now = readOrderState(core.editTransaction(), id);
-    if (!now) return LinesSave::Deleted;
-    if (now->session > 0) return LinesSave::Sent;
-    if (!now->sameForLines(base)) return LinesSave::Changed;
+    OrderState now;
+    const LinesSave locked = lockOrder(core, id, now);
+    if (locked != LinesSave::Saved) return locked;
+    if (!now.sameForLines(base)) return LinesSave::Changed;
 
     core.callProc(QStringLiteral("SP_CLEAR_TEMP_ITEMS"), [&](fb::ProcedureCaller& p) { p.set(QStringLiteral("IP_ORDER_ID"), id); });
     for (const ItemLine& l : lines) {

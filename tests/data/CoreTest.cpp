@@ -258,9 +258,10 @@ TEST_F(CoreTest, SettingsAreWrittenAllOrNothing) {
   EXPECT_FALSE(d.core.editSettings(1));
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].caption, "Изменение дополнительных настроек программы");
+  // a lock of another workstation is said as such, not as a fault to restart for
   EXPECT_EQ(seam.messages[0].text,
-            "Произошла ошибка, изменения не сохранены!\rПерезагрузите программу и попробуйте заново.\r"
-            "Если ошибка повторится - обратитесь к разработчику.");
+            "Произошла ошибка, изменения не сохранены!\rТе же остатки или тот же документ сейчас изменяются на другом "
+            "рабочем месте.\rПопробуйте еще раз через несколько секунд.");
   EXPECT_EQ(d.core.settings, before);
   lock.rollback();
   EXPECT_EQ(d.core.getSettingStr("Main_Store_ID"), "0000001");  // the first write was undone too

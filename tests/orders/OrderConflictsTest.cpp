@@ -243,4 +243,63 @@ TEST_F(OrderConflictsTest, ANewOrderWhoseFirstLinesCannotBeSavedIsNotLeftWithout
   }
 }
 
+// The header dialog holds no transaction either: a save goes on only when the order is still as
+// the dialog read it. Changed elsewhere: said, and the typed values come back for a deliberate
+// second save; sent or deleted elsewhere: said, and nothing is written.
+TEST_F(OrderConflictsTest, AHeaderChangedSentOrDeletedMeanwhileIsNotOverwritten) {
+  Office& d = orderingOffice();
+  Workstation other(db.params());
+  const auto remark = [&] {
+    return scalarText(QString("select ORDER_REMARK from ORDERS where ORDER_ID = %1").arg(sample::kOrderPlain));
+  };
+
+  bool held = false;
+  orderDialogs.orderDialogs.push_back([&](OrderValues& v) {
+    held |= d.core.editTransaction().isActive();
+    other.exec(QString("update ORDERS set ORDER_REMARK = 'elsewhere' where ORDER_ID = %1").arg(sample::kOrderPlain));
+    other.commit();
+    v.remark = "typed";
+  });
+  orderDialogs.orderDialogs.push_back([](OrderValues&) {});  // saved again as shown
+  EXPECT_TRUE(d.orders.orderEdit(sample::kOrderPlain));
+  EXPECT_FALSE(held);
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].caption, "Редактирование информации о заказе");
+  EXPECT_EQ(seam.messages[0].text,
+            "Заказ изменен на другом рабочем месте, пока было открыто это окно!\rИзменения не сохранены!"
+            "\rВведенные данные остались в окне - сохраните их еще раз, чтобы заменить ими сохраненные там.");
+  ASSERT_EQ(orderDialogs.ordersShown.size(), 2u);
+  EXPECT_EQ(orderDialogs.ordersShown[1].remark, "typed");
+  EXPECT_EQ(remark(), "typed");
+
+  struct Case {
+    const char* name;
+    int order;
+    QString elsewhere;  // what the other workstation commits while the dialog is open
+    QString message;
+  };
+  const Case cases[] = {
+      {"sent", sample::kOrderK115, QString("update ORDERS set ORDER_SESSION_ID = 7 where ORDER_ID = %1").arg(sample::kOrderK115),
+       "Заказ уже отправлен на другом рабочем месте и имеет не нулевую сессию!\rИзменения не сохранены!"},
+      {"deleted", sample::kOrderPlain, QString("delete from ORDERS where ORDER_ID = %1").arg(sample::kOrderPlain),
+       "Заказ удален на другом рабочем месте!\rИзменения не сохранены!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam.messages.clear();
+    const size_t shown = orderDialogs.ordersShown.size();
+    orderDialogs.orderDialogs.push_back([&](OrderValues& v) {
+      other.exec(c.elsewhere);
+      other.commit();
+      v.remark = "not saved";
+    });
+    EXPECT_FALSE(d.orders.orderEdit(c.order));
+    ASSERT_EQ(seam.messages.size(), 1u) << seam.texts().join(" | ").toStdString();
+    EXPECT_EQ(seam.messages[0].text, c.message);
+    EXPECT_EQ(orderDialogs.ordersShown.size(), shown + 1);  // not shown again
+    EXPECT_EQ(scalar(QString("select count(*) from ORDERS where ORDER_REMARK = 'not saved'")), 0);
+    EXPECT_FALSE(d.core.editTransaction().isActive());
+  }
+}
+
 }  // namespace
