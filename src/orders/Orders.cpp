@@ -512,14 +512,26 @@ bool Orders::orderDelete(int order) {
   if (core_.showMessageDlg(kDeleteOrder, QStringLiteral("Внимание! Откат изменений невозможен!\rУдалить текущий заказ?"),
                      kMsgQuestion) != mrYes)
     return false;
+  // the order is checked under its lock first: sent or deleted elsewhere since the list was read
+  LinesSave state = LinesSave::Saved;
   const bool done = core_.saveWith(kDeleteOrder, QStringLiteral("Произошла ошибка, заказ не был удален!"), [&] {
+    OrderState now;
+    state = lockOrder(core_, id, now);
+    if (state != LinesSave::Saved) return;
     core_.callProc(QStringLiteral("SP_DELETE_ORDER"), [&](fb::ProcedureCaller& sp) {
       sp.set(QStringLiteral("IP_ORDER_ID"), id);
       sp.set(QStringLiteral("IP_SIGN"), -1);
     });
   });
+  if (done && state == LinesSave::Deleted)
+    core_.showMessageDlg(kDeleteOrder, QStringLiteral("Заказ удален на другом рабочем месте!"), kMsgInfo);
+  else if (done && state == LinesSave::Sent)
+    core_.showMessageDlg(kDeleteOrder,
+                         QStringLiteral("Заказ уже отправлен на другом рабочем месте и имеет не нулевую сессию!\r"
+                                        "Заказ не был удален!"),
+                         kMsgInfo);
   ordersRefresh(0);
-  return done;
+  return done && state == LinesSave::Saved;
 }
 
 bool Orders::orderEditSession(int order) {

@@ -302,4 +302,23 @@ TEST_F(OrderConflictsTest, AHeaderChangedSentOrDeletedMeanwhileIsNotOverwritten)
   }
 }
 
+// A deletion checks the order under its lock too: sent elsewhere since the list was read, it says
+// so and deletes nothing. (An order deleted elsewhere is no longer found when it is selected.)
+TEST_F(OrderConflictsTest, ADeletionOfAnOrderSentElsewhereSaysSo) {
+  Office& d = orderingOffice();
+  Workstation other(db.params());
+  ASSERT_TRUE(d.orders.orderSelected(sample::kOrderK115));  // as the list shows it
+  other.exec(QString("update ORDERS set ORDER_SESSION_ID = 7 where ORDER_ID = %1").arg(sample::kOrderK115));
+  other.commit();
+  const qint64 orders = scalar("select count(*) from ORDERS");
+  seam.answers = {mrYes, mrYes};
+  EXPECT_FALSE(d.orders.orderDelete(sample::kOrderK115));
+  ASSERT_FALSE(seam.messages.empty());
+  EXPECT_EQ(seam.messages.back().caption, "Удаление заказа");
+  EXPECT_EQ(seam.messages.back().text,
+            "Заказ уже отправлен на другом рабочем месте и имеет не нулевую сессию!\rЗаказ не был удален!");
+  EXPECT_EQ(scalar("select count(*) from ORDERS"), orders);
+  EXPECT_FALSE(d.core.editTransaction().isActive());
+}
+
 }  // namespace
