@@ -16,18 +16,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ServerFixture.h"
 #include "support/OfficeFixture.h"
 #include "support/SampleData.h"
 
 using namespace tvx;
 
 namespace {
-
-QString readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
 
 bool serverListens() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -41,7 +36,7 @@ bool serverListens() {
   return ok;
 }
 
-QString procField(qint64 pid, const char* file) { return readFile(QStringLiteral("/proc/%1/%2").arg(pid).arg(file)); }
+QString procField(qint64 pid, const char* file) { return test::readTextFile(QStringLiteral("/proc/%1/%2").arg(pid).arg(file)); }
 
 // The server process that a guard restarts when it dies: a "firebird" whose parent is "fbguard".
 qint64 guardedServerPid() {
@@ -55,17 +50,8 @@ qint64 guardedServerPid() {
   return 0;
 }
 
-class ReconnectTest : public ::testing::Test {
+class ReconnectTest : public test::ServerFixture {
  protected:
-  void SetUp() override {
-    const QString dir = qEnvironmentVariable("TOVARIX_FB_SERVER_DIR");
-    ASSERT_FALSE(dir.isEmpty()) << "run through CTest, which starts the server";
-    password = readFile(dir + "/password");
-    dbDir = readFile(dir + "/dbdir");
-    ASSERT_FALSE(password.isEmpty());
-    ASSERT_FALSE(dbDir.isEmpty());
-    bin = qEnvironmentVariable("TOVARIX_BIN");
-  }
   void TearDown() override {
     for (const QString& f : made) QFile::remove(f);
   }
@@ -96,7 +82,6 @@ class ReconnectTest : public ::testing::Test {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   }
 
-  QString password, dbDir, bin;
   QStringList made;
   test::OfficeFixture fx;
 };

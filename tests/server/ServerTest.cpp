@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ServerFixture.h"
 #include "support/ScriptedSeam.h"
 #include "data/Core.h"
 #include "util/PeriodCodes.h"
@@ -14,23 +15,8 @@ using namespace tvx;
 
 namespace {
 
-QString readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-class ServerTest : public ::testing::Test {
+class ServerTest : public test::ServerFixture {
  protected:
-  void SetUp() override {
-    const QString dir = qEnvironmentVariable("TOVARIX_FB_SERVER_DIR");
-    ASSERT_FALSE(dir.isEmpty()) << "run through CTest, which starts the server";
-    password = readFile(dir + "/password");
-    dbDir = readFile(dir + "/dbdir");
-    ASSERT_FALSE(password.isEmpty());
-    ASSERT_FALSE(dbDir.isEmpty());
-    bin = qEnvironmentVariable("TOVARIX_BIN");
-  }
   int runProgram(const QStringList& args, QString* err = nullptr) {
     QProcess p;
     p.start(bin, args);
@@ -38,7 +24,6 @@ class ServerTest : public ::testing::Test {
     if (err) *err = QString::fromLocal8Bit(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   }
-  QString password, dbDir, bin;
 };
 
 TEST_F(ServerTest, CreateDatabaseOnTheServerAndWorkWithIt) {

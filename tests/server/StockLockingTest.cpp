@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "ServerFixture.h"
 #include "data/fb/Fb.h"
 #include "support/DbFixture.h"
 #include "support/SampleData.h"
@@ -24,12 +25,6 @@
 using namespace tvx;
 
 namespace {
-
-QString readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
 
 using Lines = QVector<QPair<int, int>>;  // article, quantity
 
@@ -138,15 +133,11 @@ bool isLockConflict(const fb::Error& e) {
 
 // The sample office with its balances recalculated from its orders, copied into the server's
 // folder under a name of its own and removed afterwards.
-class StockServerTest : public ::testing::Test {
+class StockServerTest : public test::ServerFixture {
  protected:
   void SetUp() override {
-    const QString dir = qEnvironmentVariable("TOVARIX_FB_SERVER_DIR");
-    ASSERT_FALSE(dir.isEmpty()) << "run through CTest, which starts the server";
-    const QString password = readFile(dir + "/password");
-    const QString dbDir = readFile(dir + "/dbdir");
-    ASSERT_FALSE(password.isEmpty());
-    ASSERT_FALSE(dbDir.isEmpty());
+    ServerFixture::SetUp();
+    if (HasFatalFailure()) return;
 
     test::TestDatabase local;
     test::fillSampleOffice(local.path());
