@@ -84,9 +84,11 @@ TEST(Schema, UpgradeRunsOnlyTheMissingScripts) {
   ASSERT_EQ(schemaVersion(att), 1);
   // every script above version 1 runs (the numbers need not follow each other)
   const auto scripts = bundledScripts();
-  EXPECT_EQ(upgradeDatabase(att), std::count_if(scripts.begin(), scripts.end(), [](const auto& s) { return s.number > 1; }));
+  EXPECT_EQ(upgradeDatabase(att).scripts,
+            std::count_if(scripts.begin(), scripts.end(), [](const auto& s) { return s.number > 1; }));
   EXPECT_EQ(schemaVersion(att), latestSchemaVersion());
-  EXPECT_EQ(upgradeDatabase(att), 0);
+  EXPECT_FALSE(upgradePending(att));
+  EXPECT_FALSE(upgradeDatabase(att).changed());
 }
 
 TEST(Schema, UpgradeRunsAScriptWithALowerNumberThanTheNewestRun) {
@@ -98,8 +100,8 @@ TEST(Schema, UpgradeRunsAScriptWithALowerNumberThanTheNewestRun) {
   test::execSql(db.path(), {QStringLiteral("delete from DB_VERSION where VER_NUMBER = %1").arg(middle)});
   fb::Attachment att;
   att.attach(db.params());
-  EXPECT_EQ(upgradeDatabase(att), 1);
-  EXPECT_EQ(upgradeDatabase(att), 0);
+  EXPECT_EQ(upgradeDatabase(att).scripts, 1);
+  EXPECT_FALSE(upgradeDatabase(att).changed());
 }
 
 TEST(Schema, CreateRefusesAnExistingFileAndLeavesNothingOnFailure) {
