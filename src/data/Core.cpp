@@ -438,7 +438,7 @@ bool Core::connect() {
     viewConnection_.attach(p);
     editConnection_.attach(p);
     const int version = schemaVersion(editConnection_);
-    if (version > 0 && version < latestSchemaVersion()) upgradeDatabase(editConnection_);
+    if (version > 0 && upgradePending(editConnection_)) upgradeDatabase(editConnection_);
     procedure_ = std::make_unique<fb::ProcedureCaller>(editTransaction_);
 
     bool configured = loadSettings();
