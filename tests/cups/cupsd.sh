@@ -59,10 +59,14 @@ Log $dir/log
 EOF
   /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" < /dev/null > "$dir/log/cupsd.out" 2>&1 &
   echo $! > "$dir/cupsd.pid"
-  for i in $(seq 1 100); do
+  for i in $(seq 1 300); do
     [ -S "$dir/cups.sock" ] && lpstat -h "$dir/cups.sock" -r > /dev/null 2>&1 && break
     sleep 0.1
   done
+  if ! lpstat -h "$dir/cups.sock" -r > /dev/null 2>&1; then
+    echo "the CUPS scheduler did not start; see $dir/log" >&2
+    exit 1
+  fi
   lpadmin -h "$dir/cups.sock" -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1 |
     grep -v 'drivers are deprecated' || true
   lpadmin -h "$dir/cups.sock" -d "$queue"
