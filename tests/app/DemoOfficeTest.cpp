@@ -56,4 +56,24 @@ TEST_F(DemoOfficeTest, EveryPageOfTheProgramHasRowsToShow) {
   EXPECT_EQ(o.catalogue.goodList().recordCount(), 11);
 }
 
+// Every record the demo writes carries its creation and edit stamps, as the procedures write them:
+// a receipt's audit line names the day, the time and the operator.
+TEST_F(DemoOfficeTest, EveryRecordCarriesItsCreationAndEditStamps) {
+  fillDemoOffice(db.params());
+  for (const char* unstamped :
+       {"select count(*) from ORDERS where ORDER_CR_DATE is null or ORDER_CR_TIME is null or ORDER_CR_OC is null "
+        "or ORDER_ED_DATE is null or ORDER_ED_TIME is null or ORDER_OC is null",
+        "select count(*) from FINANCES where FIN_CR_DATE is null or FIN_CR_TIME is null or FIN_CR_OC is null "
+        "or FIN_ED_DATE is null or FIN_ED_TIME is null or FIN_OC is null",
+        "select count(*) from BONUSES where BNS_CR_DATE is null or BNS_CR_TIME is null or BNS_CR_OC is null "
+        "or BNS_LE_DATE is null or BNS_LE_TIME is null or BNS_OC is null",
+        "select count(*) from STORES where STORE_REG_DATE is null or STORE_OC is null",
+        "select count(*) from DISTRIBUTORS where DISTR_REG_DATE is null"})
+    EXPECT_EQ(scalar(unstamped), 0) << unstamped;
+  EXPECT_GT(scalar("select count(*) from FINANCES"), 0);
+  EXPECT_GT(scalar("select count(*) from BONUSES"), 0);
+  // a payment is stamped on its own day
+  EXPECT_EQ(scalar("select count(*) from FINANCES where FIN_CR_DATE <> FIN_DATE"), 0);
+}
+
 }  // namespace
