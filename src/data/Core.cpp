@@ -405,6 +405,11 @@ fb::ConnectParams Core::connectParams() const {
   return p;
 }
 
+std::optional<fb::ConnectParams> Core::configuredDatabase() {
+  if (!QFileInfo::exists(settingsFilePath()) || !readSettingsFile()) return std::nullopt;
+  return connectParams();
+}
+
 bool Core::connect() {
   initError = false;
   lost_ = false;

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/CodeTables.h"
 #include "data/ListDataSet.h"
@@ -101,6 +102,9 @@ class Core : public QObject {
   bool isConnected() const { return viewConnection_.isAttached() && editConnection_.isAttached(); }
   QString settingsFilePath() const;
   QString databasePath() const;  // the database name connect() uses (portable resolved)
+  // The database Settings.ini names, with its login, read without connecting; nothing when the
+  // file is missing or cannot be read.
+  std::optional<fb::ConnectParams> configuredDatabase();
 
   // ---- a lost server
   // Set as soon as any call on either connection finds the server gone (a network error, the

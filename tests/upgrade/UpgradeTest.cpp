@@ -36,44 +36,6 @@ void makeReleasedDatabase(const QString& path, int lastScript) {
   att.detach();
 }
 
-// The sample office, with the stock balances its orders give (every order sends 2 of 1001 and
-// 1 of 1002 from the main store to a distributor).
-void fillOffice(const QString& path) {
-  test::fillSampleOffice(path);
-  test::execSql(path, {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, -6)",
-                       "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, -3)"});
-}
-
-// Every row of every table that keeps data, as text, per table; the records of the scripts and
-// of the code are left out (an upgrade writes them).
-QMap<QString, QStringList> tableData(const QString& path) {
-  QMap<QString, QStringList> out;
-  fb::Attachment att;
-  att.attach(paramsOf(path));
-  fb::Transaction tr(att, true);
-  tr.start();
-  QStringList tables;
-  fb::Statement t(tr, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                      "and RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 and RDB$RELATION_NAME not in ('DB_VERSION', 'DB_CODE')");
-  t.open();
-  while (t.next()) tables.append(t.field(0).toString());
-  t.close();
-  for (const QString& table : tables) {
-    QStringList rows;
-    fb::Statement q(tr, QStringLiteral("select * from %1").arg(table));
-    q.open();
-    while (q.next()) {
-      QStringList cells;
-      for (int i = 0; i < q.fieldCount(); ++i) cells.append(q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
-      rows.append(cells.join(QLatin1Char('|')));
-    }
-    rows.sort();
-    out.insert(table, rows);
-  }
-  tr.rollback();
-  return out;
-}
-
 // The database's metadata as isql extracts it, without the line naming the file.
 QStringList metadata(const QString& path) {
   QProcess p;
@@ -127,14 +89,15 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("old.fdb"));
   makeReleasedDatabase(path, GetParam().lastScript);
-  fillOffice(path);
-  const auto before = tableData(path);
+  test::fillSampleOffice(path);
+  test::addSampleStock(path);
+  const auto before = test::tableRows(paramsOf(path));
   ASSERT_FALSE(before.value("ORDERS").isEmpty());
 
   EXPECT_TRUE(connectAndCheckStock(path).empty());
   const QStringList upgraded = metadata(path);
   EXPECT_TRUE(upgraded == fresh) << difference(upgraded, fresh).toStdString();
-  const auto after = tableData(path);
+  const auto after = test::tableRows(paramsOf(path));
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     if (after.contains(it.key()))
       EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
@@ -154,7 +117,7 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
   EXPECT_EQ(scalarText(path, "select list(VER_NUMBER || ' ' || VER_APPLIED) from DB_VERSION"), versions);
   EXPECT_EQ(scalarText(path, "select max(CODE_APPLIED) || ' ' || count(*) from DB_CODE"), applied);
   EXPECT_TRUE(metadata(path) == upgraded);
-  EXPECT_EQ(tableData(path), after);
+  EXPECT_EQ(test::tableRows(paramsOf(path)), after);
 }
 
 // The ends of the earlier stages: the scripts each one had (none changed after its stage).
