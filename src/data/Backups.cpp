@@ -1,7 +1,9 @@
 #include "data/Backups.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 #include "data/DbSchema.h"
@@ -63,20 +65,17 @@ void takeBackup(const fb::ConnectParams& database, const QString& file, const Ba
   }
 }
 
-void restoreBackup(const QString& file, const fb::ConnectParams& target, bool replace, const RestoreCheck& check,
-                   const BackupProgress& progress) {
-  if (!replace && databaseExists(target))
-    throw fb::Error(QStringLiteral("the database %1 exists already").arg(target.database));
+namespace {
+
+// Restores `file` under a name of its own beside `target`, lets `prove` check it, then puts it in
+// the target's place; a copy that fails changes nothing.
+void restoreInPlace(const QString& file, const fb::ConnectParams& target, bool replace,
+                    const std::function<void(const fb::ConnectParams&)>& prove, const BackupProgress& progress) {
   const fb::ConnectParams restored = besideTarget(target);
   removeQuietly(restored);  // what an interrupted restore left
   try {
     fb::restoreDatabase(file, restored, false, progress);
-    fb::Attachment att;
-    att.attach(restored);
-    if (schemaVersion(att) == 0) throw fb::Error(QStringLiteral("the copy holds no database of this program"));
-    if (upgradePending(att)) upgradeDatabase(att);
-    if (check) check(att);
-    att.detach();
+    if (prove) prove(restored);
   } catch (...) {
     removeQuietly(restored);
     throw;
@@ -97,6 +96,57 @@ void restoreBackup(const QString& file, const fb::ConnectParams& target, bool re
     throw;
   }
   removeQuietly(restored);
+}
+
+}  // namespace
+
+void restoreBackup(const QString& file, const fb::ConnectParams& target, bool replace, const RestoreCheck& check,
+                   const BackupProgress& progress) {
+  if (!replace && databaseExists(target))
+    throw fb::Error(QStringLiteral("the database %1 exists already").arg(target.database));
+  restoreInPlace(
+      file, target, replace,
+      [&](const fb::ConnectParams& restored) {
+        fb::Attachment att;
+        att.attach(restored);
+        if (schemaVersion(att) == 0) throw fb::Error(QStringLiteral("the copy holds no database of this program"));
+        if (upgradePending(att)) upgradeDatabase(att);
+        if (check) check(att);
+        att.detach();
+      },
+      progress);
+}
+
+void putBack(const QString& file, const fb::ConnectParams& target) { restoreInPlace(file, target, true, {}, {}); }
+
+QString upgradeCopyName(const fb::ConnectParams& database, const QDateTime& when) {
+  QString base = database.database;
+  const int slash = int(std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\'))));
+  const int dot = int(base.lastIndexOf(QLatin1Char('.')));
+  if (dot > slash) base.truncate(dot);
+  return fb::pathOf(base) + QStringLiteral("-before-upgrade-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+         QStringLiteral(".fbk");
+}
+
+std::optional<QString> takeDailyCopy(const fb::ConnectParams& database, const QString& folder, const QDate& today, int keep) {
+  QDir dir(folder);
+  if (!dir.mkpath(QStringLiteral("."))) throw fb::Error(QStringLiteral("the folder %1 cannot be made").arg(folder));
+  const QString name = QStringLiteral("StoreData-%1.fbk").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
+  std::optional<QString> taken;
+  if (!dir.exists(name)) {
+    takeBackup(database, dir.filePath(name));
+    taken = dir.filePath(name);
+  }
+  // the names sort by their date: the oldest go
+  QStringList copies = dir.entryList({QStringLiteral("StoreData-\?\?\?\?-\?\?-\?\?.fbk")}, QDir::Files, QDir::Name);
+  while (copies.size() > keep) dir.remove(copies.takeFirst());
+  return taken;
+}
+
+QDateTime lastCopyTime(const QString& folder) {
+  const QFileInfoList copies =
+      QDir(folder).entryInfoList({QStringLiteral("StoreData-\?\?\?\?-\?\?-\?\?.fbk")}, QDir::Files, QDir::Time);
+  return copies.isEmpty() ? QDateTime() : copies.first().lastModified();
 }
 
 }  // namespace tvx

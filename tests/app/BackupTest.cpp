@@ -3,6 +3,7 @@
 // stock does not agree refused with nothing changed.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -131,4 +132,18 @@ TEST(Backup, TheCommandLineCopiesTheConfiguredDatabaseAndRestoresIt) {
   // a second restore over it is refused without --replace, and done with it
   EXPECT_EQ(run({"--restore", file, target}), 1);
   EXPECT_EQ(run({"--restore", file, target, "--replace"}), 0);
+}
+
+TEST(Backup, DailyCopiesOnePerDayTheNewestSevenKept) {
+  test::TestDatabase db;
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Backups"));
+  EXPECT_FALSE(lastCopyTime(folder).isValid());
+  const QDate first(2026, 3, 1);
+  for (int day = 0; day < 9; ++day) EXPECT_TRUE(takeDailyCopy(db.params(), folder, first.addDays(day)).has_value());
+  EXPECT_FALSE(takeDailyCopy(db.params(), folder, first.addDays(8)).has_value());  // today's is there
+  QStringList expected;
+  for (int day = 2; day < 9; ++day) expected << "StoreData-" + first.addDays(day).toString("yyyy-MM-dd") + ".fbk";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+  EXPECT_TRUE(lastCopyTime(folder).isValid());
 }

@@ -58,12 +58,19 @@ QString difference(const QStringList& a, const QStringList& b) {
 
 // Connects the program to the database as a workstation does (which upgrades it) and runs the
 // stock check; returns the differences it found.
-std::vector<StockDifference> connectAndCheckStock(const QString& path) {
+std::vector<StockDifference> connectAndCheckStock(const QString& path, QStringList* messages = nullptr) {
   test::OfficeFixture f;
   f.writeSettingsIniText("DataBaseName=" + path.toUtf8() + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=UPG01\r\n");
   Office& office = f.makeOffice();
-  if (!office.core.connect()) throw std::runtime_error("the program did not connect: " + f.seam.texts().join(" | ").toStdString());
+  const bool connected = office.core.connect();
+  if (messages) *messages = f.seam.texts();
+  if (!connected) throw std::runtime_error("the program did not connect: " + f.seam.texts().join(" | ").toStdString());
   return office.catalogue.checkStock();
+}
+
+// The copies an upgrade left beside the database.
+QStringList upgradeCopies(const QString& dir) {
+  return QDir(dir).entryList({QStringLiteral("old-before-upgrade-*.fbk")}, QDir::Files);
 }
 
 QString scalarText(const QString& path, const QString& sql) {
@@ -94,7 +101,12 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
   const auto before = test::tableRows(paramsOf(path));
   ASSERT_FALSE(before.value("ORDERS").isEmpty());
 
-  EXPECT_TRUE(connectAndCheckStock(path).empty());
+  QStringList messages;
+  EXPECT_TRUE(connectAndCheckStock(path, &messages).empty());
+  // the copy taken before the upgrade is named in the upgrade's message
+  const QStringList copies = upgradeCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(messages.join(" | ").contains(dir.filePath(copies.first()))) << messages.join(" | ").toStdString();
   const QStringList upgraded = metadata(path);
   EXPECT_TRUE(upgraded == fresh) << difference(upgraded, fresh).toStdString();
   const auto after = test::tableRows(paramsOf(path));
@@ -113,7 +125,9 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
     att.attach(paramsOf(path));
     EXPECT_FALSE(upgradePending(att));
   }
-  EXPECT_TRUE(connectAndCheckStock(path).empty());
+  EXPECT_TRUE(connectAndCheckStock(path, &messages).empty());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+  EXPECT_EQ(upgradeCopies(dir.path()).size(), 1);
   EXPECT_EQ(scalarText(path, "select list(VER_NUMBER || ' ' || VER_APPLIED) from DB_VERSION"), versions);
   EXPECT_EQ(scalarText(path, "select max(CODE_APPLIED) || ' ' || count(*) from DB_CODE"), applied);
   EXPECT_TRUE(metadata(path) == upgraded);
@@ -125,5 +139,30 @@ INSTANTIATE_TEST_SUITE_P(Released, UpgradeFromStage,
                          ::testing::Values(Stage{"orders", 6}, Stage{"money", 9}, Stage{"reports", 14},
                                            Stage{"locking", 18}, Stage{"saving", 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpgradeFailing, LeavesTheDatabaseAsItWasAndSaysWhereTheCopyIs) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.fdb"));
+  makeReleasedDatabase(path, 20);
+  test::fillSampleOffice(path);
+  test::addSampleStock(path);
+  // a table of the office's own under the name the code record takes: the upgrade cannot record
+  // its code and fails half-way
+  test::execSql(path, {"create table DB_CODE (NOTE varchar(10))"});
+  test::execSql(path, {"insert into DB_CODE values ('mine')"});
+  const auto before = test::tableRows(paramsOf(path));
+  const QStringList metadataBefore = metadata(path);
+
+  QStringList messages;
+  EXPECT_THROW(connectAndCheckStock(path, &messages), std::runtime_error);
+  const QStringList copies = upgradeCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1);
+  const QString text = messages.join(" | ");
+  EXPECT_TRUE(text.contains(QStringLiteral("Не удалось обновить базу данных!"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("восстановлена из копии ") + dir.filePath(copies.first()))) << text.toStdString();
+  EXPECT_EQ(test::tableRows(paramsOf(path)), before);
+  EXPECT_EQ(scalarText(path, "select NOTE from DB_CODE"), "mine");
+  EXPECT_TRUE(metadata(path) == metadataBefore) << difference(metadata(path), metadataBefore).toStdString();
+}
 
 }  // namespace
