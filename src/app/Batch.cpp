@@ -7,11 +7,14 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
 #include "app/CommandLine.h"
 #include "app/Office.h"
+#include "app/Product.h"
+#include "data/Backups.h"
 #include "printing/Report.h"
 #include "reports/ReviseReport.h"
 #include "util/PeriodCodes.h"
@@ -745,6 +748,48 @@ int runBatch(const CommandLine& cl, QString& message) {
   // the document is written whole; a field printed past its frame is worth a look
   for (const QString& w : sink.warnings) std::fprintf(stderr, "tovarix: warning: %s\n", w.toUtf8().constData());
   message = QFileInfo(cl.output).absoluteFilePath();
+  return 0;
+}
+
+void checkRestoredStock(fb::Attachment& restored) {
+  const std::vector<StockDifference> differences = Catalogue::checkStock(restored);
+  if (differences.empty()) return;
+  QStringList lines{QStringLiteral("the stock balances of the copy differ from its orders:")};
+  for (const StockDifference& d : differences) lines << Catalogue::stockDifferenceText(d);
+  throw fb::Error(lines.join(QLatin1Char('\n')));
+}
+
+int runBackup(const CommandLine& cl, QString& message, const std::function<void(const QString&)>& progress) {
+  BatchSeam seam;
+  Core core(seam, QCoreApplication::applicationDirPath(), cl.dataDir);
+  const auto database = core.configuredDatabase();
+  if (!database) {
+    message = QStringLiteral("tovarix: no database is configured (%1 cannot be read)").arg(core.settingsFilePath());
+    return 1;
+  }
+  try {
+    takeBackup(*database, cl.backup, progress);
+  } catch (const std::exception& e) {
+    message = QStringLiteral("tovarix: the copy of %1 was not made:\n%2").arg(database->database, QString::fromUtf8(e.what()));
+    return 1;
+  }
+  message = QStringLiteral("tovarix: %1 copied into %2").arg(database->database, cl.backup);
+  return 0;
+}
+
+int runRestore(const CommandLine& cl, QString& message, const std::function<void(const QString&)>& progress) {
+  fb::ConnectParams p;
+  p.database = cl.restoreTarget;
+  p.user = cl.user.isEmpty() ? kDefaultLogin : cl.user;
+  p.password = createDatabasePassword(cl, std::cin);
+  try {
+    restoreBackup(cl.restoreFile, p, cl.replace, checkRestoredStock, progress);
+  } catch (const std::exception& e) {
+    message = QStringLiteral("tovarix: %1 was not restored into %2:\n%3")
+                  .arg(cl.restoreFile, p.database, QString::fromUtf8(e.what()));
+    return 1;
+  }
+  message = QStringLiteral("tovarix: %1 restored into %2").arg(cl.restoreFile, p.database);
   return 0;
 }
 

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace tvx::fb {
+class Attachment;
+}
+
 namespace tvx {
 
 class Office;
@@ -58,5 +62,14 @@ int runMonthReport(const CommandLine& cl, QString& message);
 // all agree, 1 with one line per differing balance in `message`, 2 with the program's message
 // when the check could not be made.
 int runCheckStock(const CommandLine& cl, QString& message);
+
+// --backup and --restore: return the process exit code and write what happened to `message`;
+// the engine's report goes to `progress` line by line.
+int runBackup(const CommandLine& cl, QString& message, const std::function<void(const QString&)>& progress);
+int runRestore(const CommandLine& cl, QString& message, const std::function<void(const QString&)>& progress);
+
+// The check a restored copy passes before it takes the place of a database: the stock balances
+// agree with the orders. Throws fb::Error listing the balances that differ.
+void checkRestoredStock(fb::Attachment& restored);
 
 }  // namespace tvx

@@ -53,6 +53,17 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--ignore-sessions")) cl.ignoreSessions = true;
     else if (a == QLatin1String("--accept-warnings")) cl.acceptWarnings = true;
     else if (a == QLatin1String("--check-stock")) cl.checkStock = true;
+    else if (a == QLatin1String("--backup")) value(i, cl.backup);
+    else if (a == QLatin1String("--replace")) cl.replace = true;
+    else if (a == QLatin1String("--restore")) {
+      if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
+          args[i + 2].startsWith(QLatin1String("--")))
+        cl.error = QStringLiteral("--restore needs FILE and NAME");
+      else {
+        cl.restoreFile = args[++i];
+        cl.restoreTarget = args[++i];
+      }
+    }
     else if (a == QLatin1String("--import")) {
       if (i + 2 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) ||
           args[i + 2].startsWith(QLatin1String("--")))
@@ -68,9 +79,9 @@ CommandLine parseCommandLine(const QStringList& args) {
       ++i;  // Qt's own options
     } else cl.error = QStringLiteral("unknown argument: %1").arg(a);
   }
-  if (cl.error.isEmpty() && cl.createDatabase.isEmpty() &&
+  if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && cl.restoreTarget.isEmpty() &&
       (!cl.user.isEmpty() || !cl.password.isEmpty() || cl.passwordStdin))
-    cl.error = QStringLiteral("--user, --password and --password-stdin go with --create-database");
+    cl.error = QStringLiteral("--user, --password and --password-stdin go with --create-database or --restore");
   if (cl.error.isEmpty() && cl.passwordStdin && !cl.password.isEmpty())
     cl.error = QStringLiteral("--password and --password-stdin do not go together");
   if (cl.error.isEmpty() && cl.createDatabase.isEmpty() && cl.demo)
@@ -107,6 +118,15 @@ CommandLine parseCommandLine(const QStringList& args) {
       (!cl.report.isEmpty() || !cl.createDatabase.isEmpty() || !cl.importKind.isEmpty() || cl.monthReport ||
        batchInputs))
     cl.error = QStringLiteral("--check-stock goes alone, with --data-dir at most");
+  const bool copies = !cl.backup.isEmpty() || !cl.restoreTarget.isEmpty();
+  if (cl.error.isEmpty() && cl.replace && cl.restoreTarget.isEmpty())
+    cl.error = QStringLiteral("--replace goes with --restore");
+  if (cl.error.isEmpty() && copies &&
+      ((!cl.backup.isEmpty() && !cl.restoreTarget.isEmpty()) || !cl.report.isEmpty() || !cl.createDatabase.isEmpty() ||
+       !cl.importKind.isEmpty() || cl.monthReport || cl.checkStock || batchInputs || cl.demo))
+    cl.error = QStringLiteral("--backup and --restore go alone");
+  if (cl.error.isEmpty() && !cl.restoreTarget.isEmpty() && !cl.dataDir.isEmpty())
+    cl.error = QStringLiteral("--restore names its database itself and goes without --data-dir");
   return cl;
 }
 
@@ -124,6 +144,8 @@ QString usageText() {
       "               [--selection all|new|period] [--main-store] [--mark-sent] [--ignore-sessions]\n"
       "       tovarix [--data-dir DIR] --import bonuses FILE --period MM.YYYY [--correction TYPE:VALUE]\n"
       "       tovarix [--data-dir DIR] --check-stock\n"
+      "       tovarix [--data-dir DIR] --backup FILE.fbk\n"
+      "       tovarix --restore FILE.fbk NAME [--replace] [--user USER] [--password-stdin]\n"
       "\n"
       "  --data-dir DIR           keep Settings.ini and the portable database in DIR\n"
       "  --create-database NAME   create a new database from the program's scripts and exit;\n"
@@ -168,6 +190,13 @@ QString usageText() {
       "  --check-stock            compare every store's current balances with what the saved orders\n"
       "                           give; prints each balance that differs and exits 1, or exits 0\n"
       "                           when all agree (2 when the check could not be made)\n"
+      "  --backup FILE.fbk        copy the database of Settings.ini into FILE.fbk through the\n"
+      "                           engine's services (the format of gbak); for a database on a\n"
+      "                           server FILE.fbk is a path on the server's machine\n"
+      "  --restore FILE.fbk NAME  make the database NAME (a local file or host:path) from a copy;\n"
+      "                           the copy is restored beside NAME first and must open and pass\n"
+      "                           the stock check before it takes NAME; an existing NAME is kept\n"
+      "                           unless --replace is given. The login as for --create-database\n"
       "  --version                print the version\n"
       "\n"
       "Reports:\n");

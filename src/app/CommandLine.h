@@ -31,6 +31,9 @@ struct CommandLine {
   bool excel = false, mainStore = false, markSent = false, ignoreSessions = false;
   QString selection;
   bool checkStock = false;  // --check-stock: the balances against the order history
+  QString backup;                       // --backup FILE: a copy of the configured database
+  QString restoreFile, restoreTarget;   // --restore FILE NAME
+  bool replace = false;                 // --replace (with --restore): over an existing database
   bool help = false;
   bool version = false;
   QString error;  // set when the arguments cannot be understood

@@ -98,6 +98,15 @@ int main(int argc, char** argv) {
     std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
     return rc;
   }
+  if (!cl.backup.isEmpty() || !cl.restoreTarget.isEmpty()) {
+    QCoreApplication app(argc, argv);
+    QString message;
+    // the engine's report as it goes, on stderr so that stdout holds only the result
+    auto progress = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };
+    const int rc = cl.backup.isEmpty() ? tvx::runRestore(cl, message, progress) : tvx::runBackup(cl, message, progress);
+    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    return rc;
+  }
   if (!cl.createDatabase.isEmpty()) {
     QCoreApplication app(argc, argv);
     QString message;

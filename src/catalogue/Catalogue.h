@@ -77,6 +77,8 @@ class Catalogue : public QObject, public ListOwner {
   // on the editing connection), so other workstations' work neither waits nor skews it. Throws
   // fb::Error when the database cannot be read.
   std::vector<StockDifference> checkStock();
+  // The same check of any database (a restored copy before it is used).
+  static std::vector<StockDifference> checkStock(fb::Attachment& att);
   // The check for the user: "Остатки сходятся с историей заказов." when all agree, otherwise the
   // differences in the log window. The number of differences; -1 when the check failed (said).
   int checkStockShow();

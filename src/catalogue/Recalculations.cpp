@@ -69,8 +69,10 @@ bool Catalogue::recalcReserves() {
                      [&] { core_.callProc(QStringLiteral("SP_RECALC_RESERVES")); });
 }
 
-std::vector<StockDifference> Catalogue::checkStock() {
-  fb::Transaction snapshot(core_.editTransaction().attachment(), true);
+std::vector<StockDifference> Catalogue::checkStock() { return checkStock(core_.editTransaction().attachment()); }
+
+std::vector<StockDifference> Catalogue::checkStock(fb::Attachment& att) {
+  fb::Transaction snapshot(att, true);
   snapshot.start(fb::Isolation::Snapshot);
   fb::Statement q(snapshot, QStringLiteral("select OP_STORE_ID, OP_ARTICLE, OP_STORED_QTY, OP_HISTORY_QTY "
                                            "from SP_CHECK_STOCK"));

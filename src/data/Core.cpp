@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QTime>
 
+#include "data/Backups.h"
 #include "data/DbSchema.h"
 #include "util/PeriodCodes.h"
 
@@ -410,6 +411,53 @@ fb::ConnectParams Core::connectParams() const {
   return p;
 }
 
+std::optional<fb::ConnectParams> Core::configuredDatabase() {
+  if (!QFileInfo::exists(settingsFilePath()) || !readSettingsFile()) return std::nullopt;
+  return connectParams();
+}
+
+bool Core::isPortable() const { return dataBaseName.toLower() == QLatin1String("portable"); }
+
+QString Core::backupsDir() const { return dataDir + QStringLiteral("/Backups"); }
+
+std::optional<QString> Core::upgradeWithCopy(const fb::ConnectParams& p) {
+  const QString copy = upgradeCopyName(p, QDateTime::currentDateTime());
+  const QString caption = QStringLiteral("Обновление базы данных");
+  try {
+    takeBackup(p, copy);
+  } catch (const std::exception& e) {
+    upgradeFailure_ = QStringLiteral("Копия базы данных перед обновлением не сделана, база данных не обновлена!\r") +
+                      reasonOf(e);
+    return std::nullopt;
+  }
+  try {
+    upgradeDatabase(editConnection_);
+  } catch (const std::exception& e) {
+    // the database goes back to the copy, as it was before the upgrade began
+    const QString reason = reasonOf(e);
+    viewConnection_.detach();
+    editConnection_.detach();
+    QString state = QStringLiteral("База данных восстановлена из копии %1.").arg(copy);
+    try {
+      putBack(copy, p);
+    } catch (const std::exception& back) {
+      state = QStringLiteral("Копия базы данных до обновления: %1.\r%2").arg(copy, reasonOf(back));
+    }
+    upgradeFailure_ = QStringLiteral("Не удалось обновить базу данных!\r%1\r%2").arg(state, reason);
+    return std::nullopt;
+  }
+  seam_.showMessage(caption, QStringLiteral("База данных обновлена.\rКопия базы данных до обновления: %1").arg(copy), kMsgInfo);
+  return copy;
+}
+
+void Core::takeDailyCopyOf(const fb::ConnectParams& p) {
+  try {
+    takeDailyCopy(p, backupsDir(), QDate::currentDate());
+  } catch (const std::exception& e) {
+    seam_.showMessage(kInitCaption, QStringLiteral("Ежедневная копия базы данных не сделана!\r") + reasonOf(e), kMsgInfo);
+  }
+}
+
 bool Core::connect() {
   initError = false;
   lost_ = false;
@@ -438,7 +486,10 @@ bool Core::connect() {
     viewConnection_.attach(p);
     editConnection_.attach(p);
     const int version = schemaVersion(editConnection_);
-    if (version > 0 && upgradePending(editConnection_)) upgradeDatabase(editConnection_);
+    if (version > 0 && upgradePending(editConnection_)) {
+      const auto upgraded = upgradeWithCopy(p);
+      if (!upgraded) return fail(upgradeFailure_);
+    }
     procedure_ = std::make_unique<fb::ProcedureCaller>(editTransaction_);
 
     bool configured = loadSettings();
@@ -451,6 +502,7 @@ bool Core::connect() {
     curSupplier = settings.mainStoreId;
     curGrantee = settings.mainStoreId;
     openLists();
+    if (isPortable()) takeDailyCopyOf(p);
   } catch (const std::exception& e) {
     if (editTransaction_.isActive()) editTransaction_.rollback();
     // the server's own words tell a wrong password from a missing file or one that is no database

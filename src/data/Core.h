@@ -13,6 +13,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/CodeTables.h"
 #include "data/ListDataSet.h"
@@ -101,6 +102,13 @@ class Core : public QObject {
   bool isConnected() const { return viewConnection_.isAttached() && editConnection_.isAttached(); }
   QString settingsFilePath() const;
   QString databasePath() const;  // the database name connect() uses (portable resolved)
+  // The database Settings.ini names, with its login, read without connecting; nothing when the
+  // file is missing or cannot be read.
+  std::optional<fb::ConnectParams> configuredDatabase();
+  // The embedded default ("portable"): the database file in the Data folder.
+  bool isPortable() const;
+  // Where the portable database's daily copies go (Data/Backups).
+  QString backupsDir() const;
 
   // ---- a lost server
   // Set as soon as any call on either connection finds the server gone (a network error, the
@@ -207,6 +215,11 @@ class Core : public QObject {
   void openLists();
   void rebuildPeriodNames();
   fb::ConnectParams connectParams() const;
+  // Upgrades the attached database after a copy of it; returns the copy's name, or nothing with
+  // the reason in upgradeFailure_ (the database then is as it was).
+  std::optional<QString> upgradeWithCopy(const fb::ConnectParams& p);
+  void takeDailyCopyOf(const fb::ConnectParams& p);
+  QString upgradeFailure_;
   void noteConnectionLost(const fb::Error& e);
 
   Seam& seam_;

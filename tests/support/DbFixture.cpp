@@ -59,4 +59,32 @@ void execSql(const QString& database, const QStringList& statements) {
   tr.commit();
 }
 
+QMap<QString, QStringList> tableRows(const fb::ConnectParams& database) {
+  QMap<QString, QStringList> out;
+  fb::Attachment att;
+  att.attach(database);
+  fb::Transaction tr(att, true);
+  tr.start();
+  QStringList tables;
+  fb::Statement t(tr, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                      "and RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 and RDB$RELATION_NAME not in ('DB_VERSION', 'DB_CODE')");
+  t.open();
+  while (t.next()) tables.append(t.field(0).toString());
+  t.close();
+  for (const QString& table : tables) {
+    QStringList rows;
+    fb::Statement q(tr, QStringLiteral("select * from %1").arg(table));
+    q.open();
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.fieldCount(); ++i) cells.append(q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
+      rows.append(cells.join(QLatin1Char('|')));
+    }
+    rows.sort();
+    out.insert(table, rows);
+  }
+  tr.rollback();
+  return out;
+}
+
 }  // namespace tvx::test

@@ -1,7 +1,9 @@
 #pragma once
 // Databases for tests: the schema is created once per test process into a template file, and
 // every test works on its own copy of it.
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -24,6 +26,10 @@ class TestDatabase {
   std::unique_ptr<QTemporaryDir> dir_;
   QString path_;
 };
+
+// Every row of every table that keeps data, as text ("|" between the columns, sorted), per table;
+// the records of the scripts and of the code (DB_VERSION, DB_CODE) are left out.
+QMap<QString, QStringList> tableRows(const fb::ConnectParams& database);
 
 // Runs SQL statements (separated by ";") on a database in one committed transaction.
 void execSql(const QString& database, const QStringList& statements);

@@ -106,4 +106,15 @@ void fillSampleOffice(const QString& path) {
   tr.commit();
 }
 
+void addSampleStock(const QString& path) {
+  fb::Attachment att;
+  att.attach({path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
+  fb::Transaction tr(att);
+  tr.start();
+  for (const char* sql : {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, -6)",
+                          "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, -3)"})
+    fb::Statement(tr, QString::fromLatin1(sql)).execute();
+  tr.commit();
+}
+
 }  // namespace tvx::test

@@ -7,6 +7,9 @@ namespace tvx::test {
 
 // Fills the database at `path` (made from the program's scripts) with the sample office.
 void fillSampleOffice(const QString& path);
+// The stock balances its orders give the main store (each order sends 2 of article 1001 and 1 of
+// 1002 to a distributor), so that the stock check is clean.
+void addSampleStock(const QString& path);
 
 // Numbers and keys of the sample, for the tests' expectations.
 namespace sample {

@@ -36,44 +36,6 @@ void makeReleasedDatabase(const QString& path, int lastScript) {
   att.detach();
 }
 
-// The sample office, with the stock balances its orders give (every order sends 2 of 1001 and
-// 1 of 1002 from the main store to a distributor).
-void fillOffice(const QString& path) {
-  test::fillSampleOffice(path);
-  test::execSql(path, {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, -6)",
-                       "insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1002, -3)"});
-}
-
-// Every row of every table that keeps data, as text, per table; the records of the scripts and
-// of the code are left out (an upgrade writes them).
-QMap<QString, QStringList> tableData(const QString& path) {
-  QMap<QString, QStringList> out;
-  fb::Attachment att;
-  att.attach(paramsOf(path));
-  fb::Transaction tr(att, true);
-  tr.start();
-  QStringList tables;
-  fb::Statement t(tr, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                      "and RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 and RDB$RELATION_NAME not in ('DB_VERSION', 'DB_CODE')");
-  t.open();
-  while (t.next()) tables.append(t.field(0).toString());
-  t.close();
-  for (const QString& table : tables) {
-    QStringList rows;
-    fb::Statement q(tr, QStringLiteral("select * from %1").arg(table));
-    q.open();
-    while (q.next()) {
-      QStringList cells;
-      for (int i = 0; i < q.fieldCount(); ++i) cells.append(q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
-      rows.append(cells.join(QLatin1Char('|')));
-    }
-    rows.sort();
-    out.insert(table, rows);
-  }
-  tr.rollback();
-  return out;
-}
-
 // The database's metadata as isql extracts it, without the line naming the file.
 QStringList metadata(const QString& path) {
   QProcess p;
@@ -96,12 +58,19 @@ QString difference(const QStringList& a, const QStringList& b) {
 
 // Connects the program to the database as a workstation does (which upgrades it) and runs the
 // stock check; returns the differences it found.
-std::vector<StockDifference> connectAndCheckStock(const QString& path) {
+std::vector<StockDifference> connectAndCheckStock(const QString& path, QStringList* messages = nullptr) {
   test::OfficeFixture f;
   f.writeSettingsIniText("DataBaseName=" + path.toUtf8() + "\r\nDBLogin=SYSDBA\r\nDBPassword=masterkey\r\nCurOC=UPG01\r\n");
   Office& office = f.makeOffice();
-  if (!office.core.connect()) throw std::runtime_error("the program did not connect: " + f.seam.texts().join(" | ").toStdString());
+  const bool connected = office.core.connect();
+  if (messages) *messages = f.seam.texts();
+  if (!connected) throw std::runtime_error("the program did not connect: " + f.seam.texts().join(" | ").toStdString());
   return office.catalogue.checkStock();
+}
+
+// The copies an upgrade left beside the database.
+QStringList upgradeCopies(const QString& dir) {
+  return QDir(dir).entryList({QStringLiteral("old-before-upgrade-*.fbk")}, QDir::Files);
 }
 
 QString scalarText(const QString& path, const QString& sql) {
@@ -127,14 +96,20 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("old.fdb"));
   makeReleasedDatabase(path, GetParam().lastScript);
-  fillOffice(path);
-  const auto before = tableData(path);
+  test::fillSampleOffice(path);
+  test::addSampleStock(path);
+  const auto before = test::tableRows(paramsOf(path));
   ASSERT_FALSE(before.value("ORDERS").isEmpty());
 
-  EXPECT_TRUE(connectAndCheckStock(path).empty());
+  QStringList messages;
+  EXPECT_TRUE(connectAndCheckStock(path, &messages).empty());
+  // the copy taken before the upgrade is named in the upgrade's message
+  const QStringList copies = upgradeCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(messages.join(" | ").contains(dir.filePath(copies.first()))) << messages.join(" | ").toStdString();
   const QStringList upgraded = metadata(path);
   EXPECT_TRUE(upgraded == fresh) << difference(upgraded, fresh).toStdString();
-  const auto after = tableData(path);
+  const auto after = test::tableRows(paramsOf(path));
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     if (after.contains(it.key()))
       EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
@@ -150,11 +125,13 @@ TEST_P(UpgradeFromStage, EqualsANewDatabaseKeepsTheOfficeAndIsDoneOnce) {
     att.attach(paramsOf(path));
     EXPECT_FALSE(upgradePending(att));
   }
-  EXPECT_TRUE(connectAndCheckStock(path).empty());
+  EXPECT_TRUE(connectAndCheckStock(path, &messages).empty());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+  EXPECT_EQ(upgradeCopies(dir.path()).size(), 1);
   EXPECT_EQ(scalarText(path, "select list(VER_NUMBER || ' ' || VER_APPLIED) from DB_VERSION"), versions);
   EXPECT_EQ(scalarText(path, "select max(CODE_APPLIED) || ' ' || count(*) from DB_CODE"), applied);
   EXPECT_TRUE(metadata(path) == upgraded);
-  EXPECT_EQ(tableData(path), after);
+  EXPECT_EQ(test::tableRows(paramsOf(path)), after);
 }
 
 // The ends of the earlier stages: the scripts each one had (none changed after its stage).
@@ -162,5 +139,30 @@ INSTANTIATE_TEST_SUITE_P(Released, UpgradeFromStage,
                          ::testing::Values(Stage{"orders", 6}, Stage{"money", 9}, Stage{"reports", 14},
                                            Stage{"locking", 18}, Stage{"saving", 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpgradeFailing, LeavesTheDatabaseAsItWasAndSaysWhereTheCopyIs) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.fdb"));
+  makeReleasedDatabase(path, 20);
+  test::fillSampleOffice(path);
+  test::addSampleStock(path);
+  // a table of the office's own under the name the code record takes: the upgrade cannot record
+  // its code and fails half-way
+  test::execSql(path, {"create table DB_CODE (NOTE varchar(10))"});
+  test::execSql(path, {"insert into DB_CODE values ('mine')"});
+  const auto before = test::tableRows(paramsOf(path));
+  const QStringList metadataBefore = metadata(path);
+
+  QStringList messages;
+  EXPECT_THROW(connectAndCheckStock(path, &messages), std::runtime_error);
+  const QStringList copies = upgradeCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1);
+  const QString text = messages.join(" | ");
+  EXPECT_TRUE(text.contains(QStringLiteral("Не удалось обновить базу данных!"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("восстановлена из копии ") + dir.filePath(copies.first()))) << text.toStdString();
+  EXPECT_EQ(test::tableRows(paramsOf(path)), before);
+  EXPECT_EQ(scalarText(path, "select NOTE from DB_CODE"), "mine");
+  EXPECT_TRUE(metadata(path) == metadataBefore) << difference(metadata(path), metadataBefore).toStdString();
+}
 
 }  // namespace

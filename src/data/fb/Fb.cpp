@@ -143,6 +143,8 @@ bool Error::isConnectionLost() const {
   return false;
 }
 
+bool Error::isMissingFile() const { return hasCode(isc_io_error); }
+
 bool Error::isLockConflict() const {
   return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_timeout);
 }
@@ -310,6 +312,15 @@ void Attachment::detach() noexcept {
   } catch (const FbException&) {
     att_->release();
   }
+  att_ = nullptr;
+}
+
+void Attachment::drop() {
+  if (!att_) throw Error(QStringLiteral("no database connection"));
+  guarded([&](ThrowStatusWrapper* st) {
+    att_->dropDatabase(st);  // releases the interface on success
+    return 0;
+  });
   att_ = nullptr;
 }
 
@@ -937,6 +948,99 @@ QString serverOf(const QString& database) {
   // "C:\..." or "C:/..." is a local Windows-style path, not a host
   if (colon <= 1) return QString();
   return database.left(colon);
+}
+
+QString pathOf(const QString& database) {
+  const QString server = serverOf(database);
+  return server.isEmpty() ? database : database.mid(server.size() + 1);
+}
+
+// ------------------------------------------------------------------ services
+
+namespace {
+
+// Runs one action of the services manager and passes its report on until it ends.
+void runService(const ConnectParams& database, const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& action,
+                const ServiceOutput& output) {
+  guarded([&](ThrowStatusWrapper* st) {
+    IUtil* util = master()->getUtilInterface();
+    IXpbBuilder* attachSpb = util->getXpbBuilder(st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    IXpbBuilder* startSpb = nullptr;
+    IProvider* prov = master()->getDispatcher();
+    IService* svc = nullptr;
+    try {
+      attachSpb->insertString(st, isc_spb_user_name, database.user.toUtf8().constData());
+      attachSpb->insertString(st, isc_spb_password, database.password.toUtf8().constData());
+      const QString server = serverOf(database.database);
+      const QByteArray manager = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
+      svc = prov->attachServiceManager(st, manager.constData(), attachSpb->getBufferLength(st), attachSpb->getBuffer(st));
+      startSpb = util->getXpbBuilder(st, IXpbBuilder::SPB_START, nullptr, 0);
+      action(st, startSpb);
+      startSpb->insertTag(st, isc_spb_verbose);
+      svc->start(st, startSpb->getBufferLength(st), startSpb->getBuffer(st));
+      const unsigned char items[] = {isc_info_svc_line};
+      std::array<unsigned char, 16384> buf{};
+      for (bool more = true; more;) {
+        svc->query(st, 0, nullptr, sizeof items, items, unsigned(buf.size()), buf.data());
+        const unsigned char* p = buf.data();
+        const unsigned char* end = p + buf.size();
+        while (p < end && *p != isc_info_end) {
+          const unsigned char tag = *p++;
+          if (tag != isc_info_svc_line) break;  // truncated or not ready: ask again
+          const int len = int(isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(p), 2));
+          p += 2;
+          if (len == 0) {
+            more = false;  // the service has ended
+            break;
+          }
+          if (output) output(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+          p += len;
+        }
+      }
+    } catch (...) {
+      if (svc) svc->release();
+      if (startSpb) startSpb->dispose();
+      attachSpb->dispose();
+      prov->release();
+      throw;
+    }
+    svc->detach(st);
+    startSpb->dispose();
+    attachSpb->dispose();
+    prov->release();
+    return 0;
+  });
+}
+
+}  // namespace
+
+void backupDatabase(const ConnectParams& database, const QString& backupFile, const ServiceOutput& output) {
+  runService(
+      database,
+      [&](ThrowStatusWrapper* st, IXpbBuilder* spb) {
+        spb->insertTag(st, isc_action_svc_backup);
+        spb->insertString(st, isc_spb_dbname, pathOf(database.database).toUtf8().constData());
+        spb->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+      },
+      output);
+}
+
+void restoreDatabase(const QString& backupFile, const ConnectParams& database, bool replace, const ServiceOutput& output) {
+  runService(
+      database,
+      [&](ThrowStatusWrapper* st, IXpbBuilder* spb) {
+        spb->insertTag(st, isc_action_svc_restore);
+        spb->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+        spb->insertString(st, isc_spb_dbname, pathOf(database.database).toUtf8().constData());
+        spb->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+      },
+      output);
+}
+
+void dropDatabase(const ConnectParams& database) {
+  Attachment att;
+  att.attach(database);
+  att.drop();
 }
 
 }  // namespace tvx::fb

@@ -44,6 +44,8 @@ class Error : public std::runtime_error {
   // Another transaction holds the row this one tried to change or lock (at once with nowait,
   // after the lock wait otherwise): a deadlock, update or lock conflict, or a lock time-out.
   bool isLockConflict() const;
+  // The database file is not there (or cannot be opened).
+  bool isMissingFile() const;
 
  private:
   QString text_;
@@ -106,6 +108,7 @@ class Attachment {
   // the attachment to it open.
   void create(const ConnectParams& params, int pageSize = 8192);
   void detach() noexcept;
+  void drop();  // deletes the database (nobody else may be attached) and ends the attachment
   bool isAttached() const { return att_ != nullptr; }
   const ConnectParams& params() const { return params_; }
   // One round trip to the server; throws Error when the connection does not answer.
@@ -299,5 +302,19 @@ class ProcedureCaller {
 
 // Splits "host:path" into its server part; empty for a local path (also "C:\path").
 QString serverOf(const QString& database);
+// The path part of "host:path" (the whole name for a local path).
+QString pathOf(const QString& database);
+
+// The services manager, which gbak uses too: copies in gbak's format. The database is attached as
+// for a connection (the embedded engine for a local path, the server of "host:path"); the backup
+// file is named as the engine that serves the database sees it (on the server's machine for a
+// server). The engine's report comes line by line to `output`. Errors throw Error.
+using ServiceOutput = std::function<void(const QString& line)>;
+void backupDatabase(const ConnectParams& database, const QString& backupFile, const ServiceOutput& output = {});
+// Makes `database` from a backup; an existing database is refused unless `replace`.
+void restoreDatabase(const QString& backupFile, const ConnectParams& database, bool replace,
+                     const ServiceOutput& output = {});
+// Deletes a database (its file), which nobody else may have attached.
+void dropDatabase(const ConnectParams& database);
 
 }  // namespace tvx::fb
