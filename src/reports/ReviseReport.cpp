@@ -181,8 +181,8 @@ void ReviseReport::fillAllStores() {
   }
 }
 
-bool ReviseReport::checkGrantee() {
-  if (inputs_.allStores || inputs_.storeId != granteeId) return true;
+bool ReviseReport::checkGrantee(const QString& grantee) {
+  if (inputs_.allStores || inputs_.storeId != grantee) return true;
   core().showMessageDlg(caption(), QStringLiteral("Получатель не может совпадать с текущим складом!"), kMsgInfo);
   return false;
 }
@@ -195,7 +195,7 @@ void ReviseReport::prepareQuery(ListDataSet& query) {
   const QString nothing = inputs_.allStores
                               ? QStringLiteral("select cast(null as varchar(10)) as REP_AR_STORE_ID from RDB$DATABASE where 1 = 0")
                               : QStringLiteral("select cast(null as date) as REP_REVISE_DATE from RDB$DATABASE where 1 = 0");
-  if (!checkGrantee()) {
+  if (!checkGrantee(granteeId)) {
     refusedSameStore = true;
     query.setSql(nothing);
     return;

@@ -42,9 +42,9 @@ class ReviseReport : public ReportModel {
   Decimal orderSum, expenseSum, paymentSum;  // of the listed lines (single store)
   // The last selection was refused because the grantee is the store itself.
   bool refusedSameStore = false;
-  // False, after the message "Получатель не может совпадать с текущим складом!", when the grantee
+  // False, after the message "Получатель не может совпадать с текущим складом!", when `grantee`
   // is the store itself (one store's reconciliation only).
-  bool checkGrantee();
+  bool checkGrantee(const QString& grantee);
 
   QString caption() const override;
   QVector<ColumnDef> columns() const override;

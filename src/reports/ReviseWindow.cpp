@@ -185,8 +185,9 @@ void ReviseWindow::showBalances() {
 }
 
 void ReviseWindow::runSelect() {
-  readControls();
-  if (!report_.checkGrantee()) {
+  // refused before any control is read: the result shown keeps the selection it was made with
+  const QString grantee = cbxGrantee_->currentIndex() >= 0 ? cbxGrantee_->currentData().toString() : report_.granteeId;
+  if (!report_.checkGrantee(grantee)) {
     cbxGrantee_->setFocus();
     return;
   }

@@ -313,6 +313,12 @@ TEST_F(ReviseReportTest, TheWindowStandsOnTheLastLineAndKeepsItsResultWhenRefuse
   EXPECT_EQ(w.allPeriodsBalanceLabel()->text(), QStringLiteral("Сальдо за все периоды: ") + shown(33625));
   EXPECT_TRUE(w.printButton()->isEnabled());
   EXPECT_FALSE(r.isEmpty());
+  // what is printed now is still the result shown, with the grantee it was made with
+  w.printButton()->click();
+  ASSERT_EQ(documents.pdfs.size(), 2u);
+  const QString text = pdfPages(documents.pdfs[1]).join(' ');
+  EXPECT_TRUE(text.contains("Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад"))
+      << text.toStdString();
 }
 
 TEST_F(ReviseReportTest, APaymentRecordedTodayShowsInTheReconciliationWindow) {
