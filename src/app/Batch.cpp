@@ -87,7 +87,9 @@ class BatchSeam : public Seam,
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
-  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&) override { return false; }
+  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&, const MonthReportRun&) override {
+    return false;
+  }
   QString chooseTransferFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
@@ -305,15 +307,19 @@ const QVector<BatchDocument>& batchDocuments() {
       {QStringLiteral("write-off"), QStringLiteral("the write-off of --period per supplying store (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
          if (!pdf) throw std::runtime_error("the write-off is printed only: give an output ending in .pdf");
-         return o.stockReports.writeOff();
+         return o.stockReports.writeOff(o.core.curPeriod);
        }},
       {QStringLiteral("reserves"),
        QStringLiteral("the stock of store --store valued in price category --category (default: the store's supply "
                       "category)"),
        {QStringLiteral("--store")}, reserves},
-      {QStringLiteral("consolidated-reserves"), QStringLiteral("the stock of all stores together"), {},
-       [](Office& o, const BatchInputs&, bool pdf) {
+      {QStringLiteral("consolidated-reserves"),
+       QStringLiteral("the stock the stores (not the suppliers) hold together, priced in the current supplier's supply "
+                      "and sale categories (--category: the sale price's category)"),
+       {},
+       [](Office& o, const BatchInputs& in, bool pdf) {
          auto report = o.stockReports.consolidatedReservesReport();
+         if (in.category) report->saleCategory = *in.category;
          report->select();
          return pdf ? report->print() : report->exportToExcel();
        }},

@@ -6,6 +6,7 @@
 
 #include "app/AboutDialog.h"
 #include "bonuses/BonusDialog.h"
+#include "ui/FileFilter.h"
 #include "ui/MessageDialog.h"
 #include "app/MainSettingsDialog.h"
 #include "app/SettingsDialog.h"
@@ -133,8 +134,10 @@ void WidgetSeam::showOrdersReport(OrdersReport& report, const OrdersLaunch& laun
   w.exec();
 }
 
-bool WidgetSeam::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) {
+bool WidgetSeam::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods,
+                                 const MonthReportRun& run) {
   MonthReportDialog dlg(values, periods, *this, owner());
+  dlg.setRun(run);
   if (dlg.exec() != QDialog::Accepted) return false;
   values = dlg.values();
   return true;
@@ -194,8 +197,12 @@ bool WidgetSeam::selectCorrection(BonusCorrection& correction) {
 }
 
 QString WidgetSeam::chooseBonusWorkbook() {
-  return QFileDialog::getOpenFileName(owner(), QStringLiteral("Импортирование бонусов"), QDir::homePath(),
-                                      QStringLiteral("Файлы MS Excel (*.xls *.xlsx *.XLS *.XLSX *.Xls *.Xlsx)"));
+  QFileDialog dlg(owner(), QStringLiteral("Импортирование бонусов"), QDir::homePath());
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  setAnyCaseFilter(dlg, QStringLiteral("Файлы MS Excel (*.xls, *.xlsx)"), {QStringLiteral("xls"), QStringLiteral("xlsx")});
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+  return dlg.selectedFiles().constFirst();
 }
 
 void WidgetSeam::showRevise(const ReviseInputs& inputs) {

@@ -68,7 +68,8 @@ class WidgetSeam : public Seam,
   void showDistrInfo(DistrInfoReport& report) override;
   void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
   void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
-  bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) override;
+  bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods,
+                       const MonthReportRun& run) override;
   QString chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) override;
   void showLog(const QStringList& lines) override;
   void showAbout() override;

@@ -765,11 +765,11 @@ void Core::recomputeStatistics(const QStringList& tables) {
   }
 }
 
-int Core::selectPeriod() {
+int Core::selectPeriod(int preselected) {
   QVector<PeriodChoice> list;
   for (const auto& [id, name] : readPeriods())
     list.append({id, name});
-  return seam_.selectPeriod(list, periods::codeOf(QDate::currentDate()));
+  return seam_.selectPeriod(list, preselected ? preselected : periods::codeOf(QDate::currentDate()));
 }
 
 }  // namespace tvx

@@ -144,7 +144,9 @@ class Core : public QObject {
   QString periodName(int code, bool shortName = false) const;
   int getLastPeriod();
   bool periodAddYear();
-  int selectPeriod();
+  // The period chosen in the period dialog, `preselected` (today's when 0) offered first; 0 when
+  // none was chosen.
+  int selectPeriod(int preselected = 0);
   // Periods (PER_ID, PER_NAME) in code order, read afresh on the editing connection.
   QVector<QPair<int, QString>> readPeriods();
   QString currencyName(const fb::Value& curId);  // CUR_NAME from the currency list; empty when none

@@ -79,7 +79,8 @@ void writeInvoiceWorkbook(const InvoiceSheet& s, const QString& path) {
                             QStringLiteral("От кого: (") + s.senderId + QStringLiteral(") ") + s.senderName,
                             QStringLiteral("Ответственный: ") + s.senderResponsible};
   for (int i = 0; i < 4; ++i) book.merge(3 + i, 1, 3 + i, kColumns, people[i], style(10, true));
-  sheet::putHeaderRow(book, 8, kHeadings, sheet::kBlack);
+  // the table, heading row included, in size 9
+  sheet::putHeaderRow(book, 8, kHeadings, sheet::kBlack, 9);
   book.setPrintTitleRows(8, 8);
 
   Decimal scores, prices;

@@ -43,10 +43,17 @@ CustIdDialog::CustIdDialog(const QString& caption, const CustIdValues& v, const 
   installEnterMovesFocus(this);
 }
 
+QString CustIdDialog::secondNumber() const {
+  // a second number left as it was shown keeps its stored form, an empty one included; a field
+  // emptied by the user becomes the padded empty number
+  if (edtIS->text() == shownNumber(m_opened.is)) return m_opened.is;
+  return storedNumber(edtIS);
+}
+
 CustIdValues CustIdDialog::values() const {
   CustIdValues v = m_opened;
   v.id = edtID->text();
-  v.is = storedNumber(edtIS);
+  v.is = secondNumber();
   return v;
 }
 
@@ -55,7 +62,7 @@ bool CustIdDialog::checkValues() {
   normalizeField(edtID);
   normalizeField(edtIS);
   const QString id = edtID->text();
-  const QString is = storedNumber(edtIS);
+  const QString is = secondNumber();
   const NumberLookups& l = lookups();
 
   // a new number must be one: neither empty nor the marker of no store
@@ -63,9 +70,10 @@ bool CustIdDialog::checkValues() {
     refuse(QStringLiteral("Номер не заполнен!"), edtID);
     return false;
   }
-  if (!(l.custExists && l.custExists(is)) &&
+  // an empty second number kept as stored names nobody and asks nothing
+  if (!is.isEmpty() && !(l.custExists && l.custExists(is)) &&
       !confirmed(QStringLiteral("Спонсор отсутствует.") + QLatin1Char('\r') + QStringLiteral("Покупатель с номером ") +
-                     quoted(edtIS->text()) + QStringLiteral(" не найден.") + QLatin1Char('\r') +
+                     quoted(is) + QStringLiteral(" не найден.") + QLatin1Char('\r') +
                      QStringLiteral("Внести не смотря на это?"),
                  edtIS))
     return false;

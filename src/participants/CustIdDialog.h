@@ -23,6 +23,9 @@ class CustIdDialog : public EditDialog {
   bool checkValues() override;
 
  private:
+  // The second number the dialog gives back.
+  QString secondNumber() const;
+
   CustIdValues m_opened;  // what the dialog was opened with
 
   QLineEdit* edtID = nullptr;

@@ -128,6 +128,8 @@ RichFindDialog::RichFindDialog(RichFind& finder, QWidget* parent) : QDialog(pare
   root->addLayout(buttons);
   setMinimumSize(696, 432);
   resize(696, 432);
+  for (DataGrid* grid : {edgStores, edgDistrs})
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, &RichFindDialog::layOutColumns);
 
   connect(rbnStores, &QRadioButton::toggled, this, [this](bool on) {
     if (on) finder_.showKind(RichFind::Kind::Stores);
@@ -166,6 +168,19 @@ void RichFindDialog::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   edtName->setFocus();
+}
+
+void RichFindDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  layOutColumns();
+}
+
+void RichFindDialog::layOutColumns() {
+  const bool wide = width() > 840;
+  for (DataGrid* grid : {edgStores, edgDistrs}) {
+    if (auto* model = qobject_cast<const ListModel*>(grid->model())) applyColumns(grid, model);
+    if (wide) fitColumnsToContents(grid);
+  }
 }
 
 bool RichFindDialog::eventFilter(QObject* watched, QEvent* event) {

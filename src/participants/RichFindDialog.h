@@ -23,8 +23,12 @@ class RichFindDialog : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The grids' columns: their design widths, or fitted to their content on a window wider than
+  // 840 pixels.
+  void layOutColumns();
   void findByName();
   void findById();
   void showFinder();

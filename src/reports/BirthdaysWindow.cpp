@@ -12,7 +12,7 @@
 namespace tvx {
 
 BirthdaysWindow::BirthdaysWindow(BirthdaysReport& report, int currentPeriod, QWidget* parent)
-    : ReportWindow(report, "RepBirthdateFRM", Options{QSize(768, 544), 17, 11, true}, parent), report_(report) {
+    : ReportWindow(report, "RepBirthdateFRM", Options{QSize(768, 544), 17, 11, true, true}, parent), report_(report) {
   QWidget* panel = selectionPanel();
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(8, 6, 8, 4);
@@ -63,18 +63,11 @@ BirthdaysWindow::BirthdaysWindow(BirthdaysReport& report, int currentPeriod, QWi
 }
 
 void BirthdaysWindow::showEvent(QShowEvent* event) {
-  // the first showing lists every distributor; later selections read the controls
-  if (!opened_) {
-    opened_ = true;
-    report_.selectAll();
-    readSelection = nullptr;
-    ReportWindow::showEvent(event);
-    readSelection = [this] { readChoice(); };
-    if (!periodsMessage_.isEmpty())
-      report_.core().showMessageDlg(windowTitle(), periodsMessage_, kMsgInfo);
-    return;
-  }
+  // the first showing lists whom the dates select, as "Выбрать" does
   ReportWindow::showEvent(event);
+  if (opened_) return;
+  opened_ = true;
+  if (!periodsMessage_.isEmpty()) report_.core().showMessageDlg(windowTitle(), periodsMessage_, kMsgInfo);
 }
 
 void BirthdaysWindow::readChoice() {

@@ -1,7 +1,7 @@
 #pragma once
 // The birthdays window: "Начальная дата:" and "Конечная дата:" within the current year, the
 // " Период " choice (the span of days, or the month of the chosen period) and the period list.
-// It opens listing every distributor; "Выбрать" applies the selection.
+// It opens on the distributors its dates select (today's day); "Выбрать" applies the selection.
 #include "reports/BirthdaysReport.h"
 #include "reports/ReportWindow.h"
 

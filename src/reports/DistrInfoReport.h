@@ -60,6 +60,7 @@ class DistrInfoReport : public ReportModel {
   sheet::ReportExport exportLayout() override;
   sheet::CellValue cell(int record, int code) override;
   QString exportName() const override { return QStringLiteral("Структура ") + inputs_.id; }
+  void afterPrint() override { query().first(); }
 
  private:
   template <class F>

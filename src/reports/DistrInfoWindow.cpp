@@ -39,7 +39,7 @@ QPushButton* calcButton(QWidget* parent, const char* name, const QString& hint) 
 }  // namespace
 
 DistrInfoWindow::DistrInfoWindow(DistrInfoReport& report, QWidget* parent)
-    : ReportWindow(report, "DistrInfoFRM", Options{QSize(632, 432), 17, 11, false}, parent), report_(report) {
+    : ReportWindow(report, "DistrInfoFRM", Options{QSize(632, 432), 17, 11, false, true}, parent), report_(report) {
   const DistrInfoInputs& in = report.inputs();
   QWidget* panel = selectionPanel();
   auto* grid = new QGridLayout(panel);
@@ -145,7 +145,7 @@ void DistrInfoWindow::buildTree() {
       caption_->setText(kProgress + QString::number(qint64(done) * 100 / total) + QStringLiteral(" %"));
       repaintNow();
     });
-    applyColumns(grid(), gridModel());
+    layOutColumns();
     caption_->setText(kTreeTitle);
     printButton()->setEnabled(true);
     exportButton()->setEnabled(true);

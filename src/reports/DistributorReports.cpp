@@ -57,11 +57,16 @@ bool DistributorReports::writeBirthdays(int period, bool asPdf) {
   return asPdf ? report.print() : report.exportToExcel();
 }
 
+QString DistributorReports::orderCustomerName(const QString& id) {
+  // a number that names no customer shows no name
+  return participants_.custExists(id) ? participants_.custGetName(id) : QString();
+}
+
 OrdersLaunch DistributorReports::ordersLaunch() {
   OrdersLaunch l;
   l.period = core_.curPeriod;
   l.storeId = core_.settings.mainStoreId;
-  l.customerName = [this](const QString& id) { return participants_.custGetName(id); };
+  l.customerName = [this](const QString& id) { return orderCustomerName(id); };
   l.normalizeId = [this](const QString& id) { return core_.normalizeID(id); };
   return l;
 }
@@ -90,7 +95,7 @@ bool DistributorReports::writeOrders(bool salesAnalysis, int period, const QStri
   s.storeText = QStringLiteral("(") + s.storeId + QStringLiteral(") ") + participants_.custGetName(s.storeId);
   s.byCustomer = !customer.isEmpty();
   s.customerId = customer;
-  if (s.byCustomer) s.customerName = participants_.custGetName(customer);
+  if (s.byCustomer) s.customerName = orderCustomerName(customer);
   report.select();
   return asPdf ? report.print() : report.exportToExcel();
 }

@@ -39,6 +39,8 @@ class DistributorReports {
  private:
   bool selectDistr(const QString& id);
   OrdersLaunch ordersLaunch();
+  // The name the orders report shows for a customer number: empty for a number of no customer.
+  QString orderCustomerName(const QString& id);
 
   Core& core_;
   Catalogue& catalogue_;

@@ -85,6 +85,8 @@ class WriteOffReport : public ReportModel {
   QString dataSetName() const override { return QStringLiteral("ibqrRepStores"); }
   QString variable(const QString& name) override;
   bool titleIsCaption() const override { return true; }
+  // a period without purchases previews its empty form
+  bool printsEmpty() const override { return true; }
   sheet::ReportExport exportLayout() override { return {}; }  // printed only
 
  private:

@@ -122,11 +122,12 @@ bool MonthReport::monthReport() {
   values.period = core_.curPeriod;
   values.directory = QDir::homePath();
   const QVector<QPair<int, QString>> periods = core_.readPeriods();
-  for (;;) {
-    if (!dialogs_.editMonthReport(values, periods)) return false;
-    values.focusMarkSent = false;
-    if (confirm(values) && make(values)) return true;
-  }
+  // the questions and the report run from the open window, which stays as it was unless the
+  // report is made
+  return dialogs_.editMonthReport(values, periods, [this](MonthReportValues& v) {
+    v.focusMarkSent = false;
+    return confirm(v) && make(v);
+  });
 }
 
 bool MonthReport::confirm(MonthReportValues& values) {

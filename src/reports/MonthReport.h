@@ -23,8 +23,9 @@ class MonthReport {
   static QString caption();
 
   // The launcher: the window, with the current period and the home folder proposed, until the
-  // user cancels it or a report has been made (true). A question not answered Yes, or a report
-  // that could not be written, brings the window back with the values as they were.
+  // user cancels it or a report has been made (true). Its "Сохранить" asks the questions with the
+  // window open; a question not answered Yes, or a report that could not be written, leaves the
+  // window open as it was.
   bool monthReport();
   // The questions "Сохранить" asks for the values (marking, ignoring the sessions, the time it
   // takes); true when each was answered Yes. A marking not confirmed sets focusMarkSent.

@@ -97,11 +97,6 @@ void MonthReportDialog::directoryChanged() {
   edtDirectory->setToolTip(QStringLiteral("Директория для сохранения файлов отчета:\r") + edtDirectory->text());
 }
 
-void MonthReportDialog::showEvent(QShowEvent* event) {
-  EditDialog::showEvent(event);
-  if (opened_.focusMarkSent) chbMarkSent->setFocus();
-}
-
 MonthReportValues MonthReportDialog::values() const {
   MonthReportValues v = opened_;
   v.period = chosenId(cbxPeriods, 0);
@@ -118,7 +113,12 @@ MonthReportValues MonthReportDialog::values() const {
 
 bool MonthReportDialog::checkValues() {
   if (!listChosen(cbxPeriods, QStringLiteral("Внимание! Не выбран отчетный период!"))) return false;
-  return listChosen(cbxReportType, QStringLiteral("Внимание! Не выбран тип отчета!"));
+  if (!listChosen(cbxReportType, QStringLiteral("Внимание! Не выбран тип отчета!"))) return false;
+  if (!run_) return true;
+  MonthReportValues v = values();
+  if (run_(v)) return true;
+  if (v.focusMarkSent) chbMarkSent->setFocus();
+  return false;
 }
 
 }  // namespace tvx

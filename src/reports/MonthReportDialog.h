@@ -1,8 +1,8 @@
 #pragma once
 // The month report window: the period, the folder for the text files, the kind of report, which
 // distributors' agreements go into it and its options. On "Сохранить" (or F5) it checks that a
-// period and a kind are chosen and hands the values back; the report's launcher asks the questions
-// and makes the report, bringing the window back when it could not.
+// period and a kind are chosen, then runs the report's questions and the report with the window
+// open; it closes once the report is made, and stays as it was when it was not.
 #include "reports/MonthReportValues.h"
 #include "ui/EditDialog.h"
 
@@ -26,6 +26,8 @@ class MonthReportDialog : public EditDialog {
 
   // The values as they stand in the controls.
   MonthReportValues values() const;
+  // What "Сохранить" runs after its checks; without it the values are simply accepted.
+  void setRun(MonthReportRun run) { run_ = std::move(run); }
 
   QComboBox* periodBox() const { return cbxPeriods; }
   QLineEdit* directoryEdit() const { return edtDirectory; }
@@ -40,12 +42,12 @@ class MonthReportDialog : public EditDialog {
 
  protected:
   bool checkValues() override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void directoryChanged();
 
   MonthReportValues opened_;
+  MonthReportRun run_;
   QComboBox* cbxPeriods = nullptr;
   QLineEdit* edtDirectory = nullptr;
   QToolButton* btnDirectory = nullptr;

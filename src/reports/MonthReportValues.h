@@ -1,8 +1,9 @@
 #pragma once
 // What the month report window edits: the period, the folder, the kind of report and its
-// conditions. The window checks the period and the kind on "Сохранить" and hands the values back;
-// the report's launcher asks its questions and makes the report.
+// conditions. The window checks the period and the kind on "Сохранить", then runs the report's
+// questions and the report with the values while it stays open.
 #include <QString>
+#include <functional>
 
 namespace tvx {
 
@@ -18,10 +19,15 @@ struct MonthReportValues {
   bool markSent = false;      // mark the period's orders as sent
   bool ignoreSessions = false;  // report the orders already sent too
   bool currentDate = true;    // "Подставлять текущую дату ...": shown, read by nothing
-  // The window opens with the marking check box focused (its question was not answered Yes).
+  // Set by the report when the marking's question was not answered Yes: the window focuses the
+  // check box.
   bool focusMarkSent = false;
 
   bool operator==(const MonthReportValues&) const = default;
 };
+
+// What "Сохранить" runs once the window's checks have passed: the questions and the report. True
+// when the report was made (the window closes); false leaves the window open as it was.
+using MonthReportRun = std::function<bool(MonthReportValues&)>;
 
 }  // namespace tvx

@@ -18,7 +18,7 @@ namespace tvx {
 OrdersWindow::OrdersWindow(OrdersReport& report, int period, const QString& storeId,
                            std::function<QString(const QString&)> customerName,
                            std::function<QString(const QString&)> normalizeId, QWidget* parent)
-    : ReportWindow(report, "RepOrdersFRM", Options{QSize(768, 552), 17, 11, true}, parent),
+    : ReportWindow(report, "RepOrdersFRM", Options{QSize(768, 552), 17, 11, true, true}, parent),
       report_(report),
       customerName_(std::move(customerName)),
       normalizeId_(std::move(normalizeId)) {

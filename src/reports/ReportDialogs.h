@@ -35,7 +35,8 @@ class ReportDialogs {
   virtual void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) = 0;
   // The month report window (MonthReportDialog) over the periods (PER_ID, PER_NAME) in code order:
   // true when the user saved, with the values in `values` (their period and kind checked).
-  virtual bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) = 0;
+  virtual bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods,
+                               const MonthReportRun& run) = 0;
   // The file-open dialog of the transfer-file import (`filter` as "Текстовый файл (*.txt)",
   // `fileName` proposed): the chosen file, empty when cancelled.
   virtual QString chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) = 0;

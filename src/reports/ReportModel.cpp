@@ -46,6 +46,7 @@ void ReportModel::select() {
     ignoringErrors([&] { core_.editTransaction().rollback(); });
     startedTransaction_ = false;
   }
+  afterSelect();
 }
 
 bool ReportModel::isEmpty() {
@@ -54,7 +55,7 @@ bool ReportModel::isEmpty() {
 }
 
 bool ReportModel::print() {
-  if (isEmpty()) return false;
+  if (isEmpty() && !(printsEmpty() && query_.isOpen())) return false;
   printing::ListReportData data(query_, columns(), displayContext());
   std::optional<printing::PickedRows> picked;
   if (picked_) picked.emplace(data, *picked_);
@@ -66,7 +67,7 @@ bool ReportModel::print() {
   report.setVariables([this](const QString& name) { return variable(name); });
   if (titleIsCaption()) report.setTitle(caption());
   sink_.showReport(report);
-  query_.first();
+  afterPrint();
   return true;
 }
 
@@ -83,7 +84,7 @@ bool ReportModel::exportToExcel() {
   }
   const QString path = sink_.workbookPath(exportName());
   if (!sheet::exportToExcel(path, layout)) return false;
-  query_.first();
+  afterExport();
   if (!sink_.openWorkbook(path)) throw std::runtime_error(sheet::kStartErrorText);
   return true;
 }

@@ -53,10 +53,12 @@ class ReportModel {
   // and "Экспорт" then do nothing.
   bool isEmpty();
 
-  // "Печать": the printed form over the query, handed to the sink; the query goes back to its
-  // first row. False (nothing done) when the report is empty.
+  // "Печать": the printed form over the query, handed to the sink; the query then stands where
+  // the report says (afterPrint). False (nothing done) when the report is empty, unless the
+  // report prints an empty form too.
   bool print();
-  // "Экспорт": the query as a new workbook, handed to the sink; false when the report is empty.
+  // "Экспорт": the query as a new workbook, handed to the sink, the query then standing where the
+  // report says (afterExport); false when the report is empty.
   // A workbook that cannot be written throws the spreadsheet layer's error; a workbook that no
   // program can open throws "Не удалось запустить Excel!".
   bool exportToExcel();
@@ -89,6 +91,13 @@ class ReportModel {
   }
   // Whether the print carries the window's caption as its title.
   virtual bool titleIsCaption() const { return false; }
+  // Whether the form is printed (previewed) when the query has no rows.
+  virtual bool printsEmpty() const { return false; }
+  // Where the query stands after a selection, a print and an export: a selection and a print leave
+  // it where it is (a selection on its first row), an export returns it to its first row.
+  virtual void afterSelect() {}
+  virtual void afterPrint() {}
+  virtual void afterExport() { query_.first(); }
 
   // The export: its title, columns with their codes, totals and extra lines; rowCount and the
   // cell function are filled in by exportToExcel. The value of a record's column by its code:

@@ -77,8 +77,13 @@ ReportWindow::ReportWindow(ReportModel& model, const char* objectName, Options o
 void ReportWindow::select() {
   if (readSelection) readSelection();
   model_.select();
-  applyColumns(grid_, gridModel_);
+  layOutColumns();
   fitTitleRow();
+}
+
+void ReportWindow::layOutColumns() {
+  applyColumns(grid_, gridModel_);
+  if (options_.fitColumns) fitColumnsToContents(grid_);
 }
 
 void ReportWindow::print() { model_.print(); }

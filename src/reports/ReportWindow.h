@@ -32,6 +32,7 @@ class ReportWindow : public QDialog {
     int rowHeight = 17;      // R: 18 in the reserves and reconciliation windows
     int titleExtra = 11;     // the sales analysis adds 14
     bool selectOnShow = true;
+    bool fitColumns = false;  // after "Выбрать" every column fits its content
   };
 
   ReportWindow(ReportModel& model, const char* objectName, Options options, QWidget* parent = nullptr);
@@ -57,6 +58,8 @@ class ReportWindow : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The grid's columns after a selection: their design widths, or fitted to their content.
+  void layOutColumns();
 
  private:
   void placeButtons();

@@ -106,7 +106,7 @@ sheet::ReportExport ReservesReport::exportLayout() {
   sheet::ReportExport e;
   e.title = caption();
   e.titleStyle = sheet::TitleStyle::Title;  // the plain title, then size 14
-  e.columns = {{QStringLiteral("Артикул"), 1, sheet::HAlign::Center},
+  e.columns = {{QStringLiteral("Артикул"), 1},
                {QStringLiteral("Наименование"), 2},
                {QStringLiteral("Кол-во"), 3},
                {QStringLiteral("Баллы"), 4},
@@ -128,6 +128,20 @@ sheet::CellValue ReservesReport::cell(int record, int code) {
 
 // ---- consolidated balance of all stores
 
+ConsolidatedReservesReport::ConsolidatedReservesReport(Core& core, Catalogue& catalogue, printing::DocumentSink& sink,
+                                                       QVector<QPair<int, QString>> categories, int supplyCategory,
+                                                       int saleCategory)
+    : ReportModel(core, catalogue, sink),
+      supplyCategory(supplyCategory),
+      saleCategory(saleCategory),
+      categories_(std::move(categories)) {}
+
+QString ConsolidatedReservesReport::categoryName(int pcId) const {
+  for (const auto& [id, name] : categories_)
+    if (id == pcId) return name;
+  return QString();
+}
+
 QVector<ColumnDef> ConsolidatedReservesReport::columns() const {
   return {
       {QStringLiteral("ARTICLE"), QStringLiteral("Артикул"), 70, Display::Number, {}, kCentre},
@@ -143,15 +157,21 @@ QVector<ColumnDef> ConsolidatedReservesReport::columns() const {
 }
 
 void ConsolidatedReservesReport::prepareQuery(ListDataSet& query) {
-  // One pass over the current balances of every store, summed per article; articles whose
+  // One pass over the current balances of the stores that hold stock, summed per article: a
+  // supplier's balance is what it delivered, below zero, and counts for no stock. Articles whose
   // balances add up to 0 are left out.
   query.setSql(QStringLiteral(
       "select G.GOOD_ARTICLE as ARTICLE, G.GOOD_NAME, T.QTY, G.GOOD_SCORE, G.GOOD_SCORE * T.QTY as SUM_SCORE, "
-      "G.GOOD_SUPLLY_PRICE, G.GOOD_SUPLLY_PRICE * T.QTY as SUM_SUPLLY_PRICE, G.GOOD_PRICE, "
-      "G.GOOD_PRICE * T.QTY as SUM_PRICE "
-      "from (select R.RES_ARTICLE, sum(R.RES_QTY) as QTY from RESERVES R where R.RES_PERIOD_ID = 0 "
+      "PS.PR_PRICE as GOOD_SUPLLY_PRICE, PS.PR_PRICE * T.QTY as SUM_SUPLLY_PRICE, PP.PR_PRICE as GOOD_PRICE, "
+      "PP.PR_PRICE * T.QTY as SUM_PRICE "
+      "from (select R.RES_ARTICLE, sum(R.RES_QTY) as QTY from RESERVES R where (R.RES_PERIOD_ID = 0) and "
+      "not exists (select 1 from CUSTOMERS C where (C.CUST_ID = R.RES_STORE_ID) and (C.CUST_TYPE in (1, 2))) "
       "group by R.RES_ARTICLE) T join GOODS G on G.GOOD_ARTICLE = T.RES_ARTICLE "
+      "left join PRICES PS on (PS.PR_ARTICLE = G.GOOD_ARTICLE) and (PS.PR_CATEGORY = :SUPPLY_PC) "
+      "left join PRICES PP on (PP.PR_ARTICLE = G.GOOD_ARTICLE) and (PP.PR_CATEGORY = :SALE_PC) "
       "where T.QTY <> 0 order by G.GOOD_ARTICLE"));
+  query.setParam(QStringLiteral("SUPPLY_PC"), supplyCategory);
+  query.setParam(QStringLiteral("SALE_PC"), saleCategory);
 }
 
 sheet::ReportExport ConsolidatedReservesReport::exportLayout() {
@@ -159,10 +179,15 @@ sheet::ReportExport ConsolidatedReservesReport::exportLayout() {
   e.title = caption();
   e.titleStyle = sheet::TitleStyle::Title;
   const QVector<ColumnDef> defs = columns();
-  for (int i = 0; i < defs.size(); ++i)
-    e.columns.append({defs[i].title, i + 1, i == 0 ? sheet::HAlign::Center : sheet::HAlign::General});
+  for (int i = 0; i < defs.size(); ++i) e.columns.append({defs[i].title, i + 1});
   e.totalsLabelColumn = 4;
   e.totals = {{5, 0, 0}, {7, 0, 0}, {9, 0, 0}};
+  // the categories the prices come from, below the totals
+  const QStringList lines = {QStringLiteral("Категория цен \"Цена п.\": ") + categoryName(supplyCategory),
+                             QStringLiteral("Категория цен \"Цена\": ") + categoryName(saleCategory)};
+  e.extraLines = [lines](sheet::Workbook& wb, int totalsRow) {
+    for (int i = 0; i < lines.size(); ++i) wb.merge(totalsRow + 2 + i, 1, totalsRow + 2 + i, 9, lines[i]);
+  };
   e.printTitleRow = 2;
   return e;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The stock reports: the balance of one store ("Остатки склада") with its conditions, valued in a
-// chosen price category, and the consolidated balance of all stores ("Сводные остатки складов").
-// Both read the current balances (the rows of period 0) of RESERVES.
+// chosen price category, and the consolidated balance of all stores ("Сводные остатки складов"),
+// valued in two chosen categories. Both read the current balances (the rows of period 0) of
+// RESERVES.
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -52,6 +53,7 @@ class ReservesReport : public ReportModel {
   QString dataSetName() const override { return QStringLiteral("ibqrReserves"); }
   QString variable(const QString& name) override;
   bool titleIsCaption() const override { return true; }
+  void afterPrint() override { query().first(); }
   sheet::ReportExport exportLayout() override;
   sheet::CellValue cell(int record, int code) override;
 
@@ -62,9 +64,20 @@ class ReservesReport : public ReportModel {
   int categoryIndex_ = -1;
 };
 
+// The stock the stores hold, summed per article over every store but the suppliers (whose
+// balances run below zero by what they delivered); the prices "Цена п." and "Цена" of the price
+// categories chosen for them, empty for an article without a price there.
 class ConsolidatedReservesReport : public ReportModel {
  public:
-  using ReportModel::ReportModel;
+  // `categories` (PC_ID, PC_NAME) to choose from; the two chosen start as given.
+  ConsolidatedReservesReport(Core& core, Catalogue& catalogue, printing::DocumentSink& sink,
+                             QVector<QPair<int, QString>> categories, int supplyCategory, int saleCategory);
+
+  const QVector<QPair<int, QString>>& categories() const { return categories_; }
+  int supplyCategory;  // of "Цена п."
+  int saleCategory;    // of "Цена"
+  // The name of a category of categories(); empty for none.
+  QString categoryName(int pcId) const;
 
   QString caption() const override { return QStringLiteral("Сводные остатки складов"); }
   QVector<ColumnDef> columns() const override;
@@ -74,6 +87,9 @@ class ConsolidatedReservesReport : public ReportModel {
   QString form() const override { return QStringLiteral("consol-reserves-a4"); }
   QString dataSetName() const override { return QStringLiteral("ibqrConsolBalance"); }
   sheet::ReportExport exportLayout() override;
+
+ private:
+  QVector<QPair<int, QString>> categories_;
 };
 
 }  // namespace tvx

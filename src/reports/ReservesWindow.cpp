@@ -107,6 +107,29 @@ ConsolidatedReservesWindow::ConsolidatedReservesWindow(ConsolidatedReservesRepor
   printButton()->setToolTip(QStringLiteral("Печатать сводные остатки продукции"));
   exportButton()->setToolTip(QStringLiteral("Экспортировать сводные остатки продукции в MS Excel"));
   closeButton()->setToolTip(QStringLiteral("Закрыть окно"));
+
+  // the categories of the two prices, each named after its column
+  QWidget* panel = selectionPanel();
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(7, 6, 8, 6);
+  auto category = [&](const char* name, const QString& label, int chosen) {
+    auto* box = new QComboBox(panel);
+    box->setObjectName(QLatin1String(name));
+    for (const auto& pc : report.categories()) box->addItem(pc.second, pc.first);
+    box->setCurrentIndex(box->findData(chosen));
+    auto* caption = new QLabel(label, panel);
+    caption->setBuddy(box);
+    row->addWidget(caption);
+    row->addWidget(box, 1);
+    return box;
+  };
+  supply_ = category("cbxSupplyPC", QStringLiteral("Категория цен \"Цена п.\":"), report.supplyCategory);
+  row->addSpacing(16);
+  sale_ = category("cbxSalePC", QStringLiteral("Категория цен \"Цена\":"), report.saleCategory);
+  readSelection = [this, &report] {
+    report.supplyCategory = supply_->currentIndex() < 0 ? 0 : supply_->currentData().toInt();
+    report.saleCategory = sale_->currentIndex() < 0 ? 0 : sale_->currentData().toInt();
+  };
 }
 
 }  // namespace tvx

@@ -1,7 +1,7 @@
 #pragma once
 // The stock windows: a store's balance with its conditions (goods, quantities, order, price
-// category) above the report window's grid, and the consolidated balance of all stores, which
-// has no conditions.
+// category) above the report window's grid, and the consolidated balance of all stores with the
+// price categories of its two prices.
 #include <QStringList>
 
 #include "reports/ReportWindow.h"
@@ -48,6 +48,13 @@ class ConsolidatedReservesWindow : public ReportWindow {
   Q_OBJECT
  public:
   explicit ConsolidatedReservesWindow(ConsolidatedReservesReport& report, QWidget* parent = nullptr);
+
+  QComboBox* supplyCategoryBox() const { return supply_; }
+  QComboBox* saleCategoryBox() const { return sale_; }
+
+ private:
+  QComboBox* supply_ = nullptr;
+  QComboBox* sale_ = nullptr;
 };
 
 }  // namespace tvx

@@ -181,6 +181,12 @@ void ReviseReport::fillAllStores() {
   }
 }
 
+bool ReviseReport::checkGrantee(const QString& grantee) {
+  if (inputs_.allStores || inputs_.storeId != grantee) return true;
+  core().showMessageDlg(caption(), QStringLiteral("Получатель не может совпадать с текущим складом!"), kMsgInfo);
+  return false;
+}
+
 void ReviseReport::prepareQuery(ListDataSet& query) {
   curBalance.reset();
   balance.reset();
@@ -189,10 +195,9 @@ void ReviseReport::prepareQuery(ListDataSet& query) {
   const QString nothing = inputs_.allStores
                               ? QStringLiteral("select cast(null as varchar(10)) as REP_AR_STORE_ID from RDB$DATABASE where 1 = 0")
                               : QStringLiteral("select cast(null as date) as REP_REVISE_DATE from RDB$DATABASE where 1 = 0");
-  if (!inputs_.allStores && inputs_.storeId == granteeId) {
+  if (!checkGrantee(granteeId)) {
     refusedSameStore = true;
     query.setSql(nothing);
-    core().showMessageDlg(caption(), QStringLiteral("Получатель не может совпадать с текущим складом!"), kMsgInfo);
     return;
   }
   // a failure takes back every line this selection made, so that nothing stale is shown
@@ -261,6 +266,15 @@ QString ReviseReport::periodText() const {
   }
 }
 
+QString ReviseReport::sideText() {
+  const QString grantee = QStringLiteral("(") + granteeId + QStringLiteral(") ") + participants_.custGetName(granteeId);
+  if (inputs_.allStores)
+    return QStringLiteral("Сальдо считается со стороны каждого склада списка по отношению к складу ") + grantee +
+           QStringLiteral(".");
+  return QStringLiteral("Сальдо считается со стороны склада (") + inputs_.storeId + QStringLiteral(") ") +
+         inputs_.storeName + QStringLiteral(" по отношению к складу ") + grantee + QStringLiteral(".");
+}
+
 QString ReviseReport::variable(const QString& name) {
   const QLocale locale;
   if (name == QLatin1String("RusDate")) return words::dateInWords(QDate::currentDate());
@@ -275,6 +289,15 @@ QString ReviseReport::variable(const QString& name) {
   if (name == QLatin1String("Saldo")) return balance ? balance->toString(2, locale) : QString();
   return QString();
 }
+
+void ReviseReport::afterSelect() {
+  if (inputs_.allStores)
+    query().first();
+  else
+    query().last();
+}
+
+void ReviseReport::afterExport() { afterSelect(); }
 
 QString ReviseReport::exportName() const {
   return inputs_.allStores ? QStringLiteral("Сверка с несколькими складами")
@@ -324,12 +347,22 @@ sheet::ReportExport ReviseReport::exportLayout() {
                {QStringLiteral("Расходы"), 5}, {QStringLiteral("Оплаты"), 6}, {QStringLiteral("Примечание"), 7}};
   const Decimal cur = curBalance.value_or(Decimal());
   const Decimal all = balance.value_or(Decimal());
-  e.extraLines = [cur, all](sheet::Workbook& wb, int row) {
+  // the balances as texts in their shortest form, with the decimal separator the number cells
+  // show on this desktop
+  const auto amount = [](const Decimal& d) {
+    QString text = words::sqlNumber(d);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+  };
+  e.extraLines = [cur = amount(cur), all = amount(all)](sheet::Workbook& wb, int row) {
     sheet::CellStyle s;
     s.bold = true;
     s.hAlign = sheet::HAlign::Right;
-    wb.write(row, 6, QStringLiteral("Сальдо: ") + words::sqlNumber(cur), s);
-    wb.write(row + 1, 6, QStringLiteral("Сальдо за все периоды: ") + words::sqlNumber(all), s);
+    sheet::CellStyle framed = s;  // the totals' borders run on over the current balance
+    framed.border = true;
+    framed.borderColor = sheet::kBlue;
+    wb.write(row, 6, QStringLiteral("Сальдо: ") + cur, framed);
+    wb.write(row + 1, 6, QStringLiteral("Сальдо за все периоды: ") + all, s);
   };
   return e;
 }

@@ -41,11 +41,18 @@ class ReviseReport : public ReportModel {
   Decimal orderSum, expenseSum, paymentSum;  // of the listed lines (single store)
   // The last selection was refused because the grantee is the store itself.
   bool refusedSameStore = false;
+  // False, after the message "Получатель не может совпадать с текущим складом!", when `grantee`
+  // is the store itself (one store's reconciliation only).
+  bool checkGrantee(const QString& grantee);
 
   QString caption() const override;
   QVector<ColumnDef> columns() const override;
   // The text of the "Period" variable.
   QString periodText() const;
+  // Whose side the balances are counted from: the store's against the grantee (one store), each
+  // listed store's against the grantee (several stores). The same pair seen from the grantee's
+  // side has the opposite sign.
+  QString sideText();
 
  protected:
   void prepareQuery(ListDataSet& query) override;
@@ -55,6 +62,10 @@ class ReviseReport : public ReportModel {
   sheet::ReportExport exportLayout() override;
   sheet::CellValue cell(int record, int code) override;
   QString exportName() const override;
+  // The lines of one store stand on the last line after a selection and an export; the stores
+  // of the several-stores mode on the first.
+  void afterSelect() override;
+  void afterExport() override;
 
  private:
   // The operator's lines of one store; the all-periods balance and those of the listed lines.

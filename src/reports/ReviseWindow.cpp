@@ -22,6 +22,7 @@ ReportWindow::Options reviseOptions() {
   o.designSize = QSize(768, 552);
   o.rowHeight = 18;
   o.selectOnShow = false;  // the window selects once its look-ups are in
+  o.fitColumns = true;
   return o;
 }
 
@@ -37,11 +38,10 @@ ReviseWindow::ReviseWindow(ReviseReport& report, Participants& participants, Cat
     : ReportWindow(report, "RepReviseFRM", reviseOptions(), parent), report_(report) {
   build(participants, catalogue);
   readSelection = [this] { readControls(); };
-  // "Выбрать" shows the balances it computed, or none after a refusal or a failure
-  connect(selectButton(), &QPushButton::clicked, this, [this] { showBalances(); });
-  connect(selectButton(), &QPushButton::clicked, this, [this] {
-    if (report_.refusedSameStore) cbxGrantee_->setFocus();
-  });
+  // "Выбрать" shows the balances it computed, or none after a failure; a grantee that is the
+  // store itself is refused and leaves the last result as it was
+  disconnect(selectButton(), &QPushButton::clicked, this, &ReportWindow::select);
+  connect(selectButton(), &QPushButton::clicked, this, &ReviseWindow::runSelect);
 }
 
 void ReviseWindow::build(Participants& participants, Catalogue& catalogue) {
@@ -133,7 +133,13 @@ void ReviseWindow::build(Participants& participants, Catalogue& catalogue) {
   // the balances between the grid and the buttons
   auto* balances = new QWidget(this);
   balances->setObjectName(QStringLiteral("pnlBalances"));
-  auto* row = new QHBoxLayout(balances);
+  auto* lines = new QVBoxLayout(balances);
+  lblSide_ = new QLabel(balances);
+  lblSide_->setObjectName(QStringLiteral("lblSide"));
+  lblSide_->setWordWrap(true);
+  lines->addWidget(lblSide_);
+  auto* row = new QHBoxLayout;
+  lines->addLayout(row);
   lblCurSaldo_ = new QLabel(balances);
   lblCurSaldo_->setObjectName(QStringLiteral("lblCurSaldo"));
   lblSaldo_ = new QLabel(balances);
@@ -169,6 +175,7 @@ void ReviseWindow::readControls() {
 
 void ReviseWindow::showBalances() {
   const QLocale locale;
+  lblSide_->setText(report_.sideText());
   lblCurSaldo_->setText(report_.curBalance ? QStringLiteral("Сальдо: ") + report_.curBalance->toString(2, locale)
                                            : QString());
   lblSaldo_->setText(report_.balance ? QStringLiteral("Сальдо за все периоды: ") + report_.balance->toString(2, locale)
@@ -176,9 +183,14 @@ void ReviseWindow::showBalances() {
 }
 
 void ReviseWindow::runSelect() {
+  // refused before any control is read: the result shown keeps the selection it was made with
+  const QString grantee = cbxGrantee_->currentIndex() >= 0 ? cbxGrantee_->currentData().toString() : report_.granteeId;
+  if (!report_.checkGrantee(grantee)) {
+    cbxGrantee_->setFocus();
+    return;
+  }
   select();
   showBalances();
-  if (report_.refusedSameStore) cbxGrantee_->setFocus();
 }
 
 void ReviseWindow::showEvent(QShowEvent* event) {

@@ -24,6 +24,8 @@ class ReviseWindow : public ReportWindow {
   ReviseReport& report() const { return report_; }
   QLabel* balanceLabel() const { return lblCurSaldo_; }
   QLabel* allPeriodsBalanceLabel() const { return lblSaldo_; }
+  // Whose side the balances are counted from.
+  QLabel* sideLabel() const { return lblSide_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -50,6 +52,7 @@ class ReviseWindow : public ReportWindow {
   QComboBox* cbxProductType_ = nullptr;
   QLabel* lblCurSaldo_ = nullptr;
   QLabel* lblSaldo_ = nullptr;
+  QLabel* lblSide_ = nullptr;
 };
 
 }  // namespace tvx

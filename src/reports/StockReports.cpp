@@ -23,7 +23,10 @@ std::unique_ptr<ReservesReport> StockReports::reservesReport(const QString& stor
 }
 
 std::unique_ptr<ConsolidatedReservesReport> StockReports::consolidatedReservesReport() {
-  return std::make_unique<ConsolidatedReservesReport>(core_, catalogue_, sink_);
+  // valued as the current supplier buys and sells
+  return std::make_unique<ConsolidatedReservesReport>(core_, catalogue_, sink_, catalogue_.readPriceCategories(),
+                                                      participants_.storeGetSupllyPC(core_.curSupplier),
+                                                      participants_.storeGetSalePC(core_.curSupplier));
 }
 
 std::unique_ptr<GoodsReport> StockReports::makeGoodsReport() {
@@ -48,10 +51,16 @@ void StockReports::goodsReport() {
   if (core_.editTransaction().isActive()) ignoringErrors([&] { core_.editTransaction().rollback(); });
 }
 
-bool StockReports::writeOff() {
+bool StockReports::writeOffChoosingPeriod() {
+  const int period = core_.selectPeriod(core_.curPeriod);
+  if (period <= 0) return false;
+  return writeOff(period);
+}
+
+bool StockReports::writeOff(int period) {
   bool printed = false;
   {
-    WriteOffReport report(core_, catalogue_, sink_, core_.curPeriod);
+    WriteOffReport report(core_, catalogue_, sink_, period);
     report.select();
     printed = report.print();
   }

@@ -29,8 +29,11 @@ class StockReports {
 
   // The purchases of goods, valued by default in the sale category of the current supplier.
   void goodsReport();
-  // The write-off of the current period, printed.
-  bool writeOff();
+  // "Списание продукции": the period chosen in the period dialog (the current period offered
+  // first), then its write-off; false when no period was chosen.
+  bool writeOffChoosingPeriod();
+  // The write-off of a period, previewed even when nothing was bought in it.
+  bool writeOff(int period);
 
   // The reports these open, with the windows' defaults, for the command line and the launchers:
   // a store's balance (null when no store has that number) and the consolidated one.

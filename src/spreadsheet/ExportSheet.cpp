@@ -31,8 +31,8 @@ void putTitleRow(Workbook& wb, int row, int lastColumn, const QString& text, Tit
   if (style == TitleStyle::TwoWayLarge) wb.setRowHeightFactor(row, 2);
 }
 
-void putHeaderRow(Workbook& wb, int row, const QStringList& titles, uint32_t borderColor) {
-  const CellStyle s{.fontSize = 10, .bold = true, .hAlign = HAlign::Center, .border = true, .borderColor = borderColor};
+void putHeaderRow(Workbook& wb, int row, const QStringList& titles, uint32_t borderColor, double fontSize) {
+  const CellStyle s{.fontSize = fontSize, .bold = true, .hAlign = HAlign::Center, .border = true, .borderColor = borderColor};
   for (qsizetype i = 0; i < titles.size(); ++i) wb.write(row, int(i) + 1, titles[i], s);
 }
 

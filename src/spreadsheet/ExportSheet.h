@@ -35,8 +35,10 @@ inline void putTwoWayTitleRow(Workbook& wb, int row, int lastColumn, const QStri
 }
 
 // titles[i] into column i + 1 of the row, each cell with thin borders of the colour (blue for
-// the reports, black for the order documents and the bonus export), centred, size 10, bold.
-void putHeaderRow(Workbook& wb, int row, const QStringList& titles, uint32_t borderColor = kBlue);
+// the reports, black for the order documents and the bonus export), centred, size 10 (unless a
+// block in another size takes the row in), bold.
+void putHeaderRow(Workbook& wb, int row, const QStringList& titles, uint32_t borderColor = kBlue,
+                  double fontSize = 10);
 
 // One column of a report's export.
 struct ExportColumn {

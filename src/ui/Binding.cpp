@@ -80,6 +80,12 @@ void applyColumns(QTableView* view, const ListModel* model) {
   }
 }
 
+void fitColumnsToContents(QTableView* view) {
+  if (!view->model()) return;
+  for (int i = 0; i < view->model()->columnCount(); ++i)
+    if (!view->isColumnHidden(i)) view->resizeColumnToContents(i);
+}
+
 void bindGrid(QTableView* view, ListModel* model) {
   view->setModel(model);
   applyColumns(view, model);

@@ -42,6 +42,8 @@ int minimumColumnWidth(const ColumnDef& column, const QFontMetrics& metrics);
 // Applies the model's column definitions (widths, hidden columns) to the view again; a width
 // given is a minimum, widened to what the column's display needs.
 void applyColumns(QTableView* view, const ListModel* model);
+// Fits every shown column of the view to its title and the texts of its rows.
+void fitColumnsToContents(QTableView* view);
 
 // The four navigation buttons of one list.
 struct NavButtons {

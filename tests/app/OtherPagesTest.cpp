@@ -334,6 +334,10 @@ TEST_F(OtherPagesTest, ReportsPageButtonsWaitForTheirReports) {
   click(p, "rrsbRepConsolReserves");
   click(p, "rrsbRepGoods");
   EXPECT_EQ(stockReportDialogs.opened, (std::vector<QString>{"Сводные остатки складов", "Отчет по закупкам продукции"}));
+  // the write-off asks for its period first, offering the current one; cancelled, nothing is printed
+  click(p, "rrsbRepStores");
+  EXPECT_EQ(seam.periodsPreselected, std::vector<int>{office->core.curPeriod});
+  EXPECT_TRUE(documents.rendered.empty());
 }
 
 TEST_F(OtherPagesTest, SettingsPageButtonsReachTheirOperations) {

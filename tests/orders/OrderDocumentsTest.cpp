@@ -179,6 +179,10 @@ TEST_F(OrderDocumentsTest, TheInvoiceWorkbookAndAFailureToOpenIt) {
   EXPECT_TRUE(book.text(1, 1).startsWith(QStringLiteral("Накладная № %1 / 0000100 от ").arg(sample::kOrderK115)));
   EXPECT_EQ(book.text(8, 2), "Наименование");
   EXPECT_EQ(book.text(9, 2), "Крем для рук");
+  // the table in size 9 from its heading row on; the totals in size 10
+  for (int row : {8, 9, 10}) EXPECT_EQ(book.cell(row, 2)["font"].toObject()["size"].toDouble(), 9.0) << row;
+  EXPECT_TRUE(book.cell(8, 2)["font"].toObject()["bold"].toBool());
+  EXPECT_EQ(book.cell(11, 3)["font"].toObject()["size"].toDouble(), 10.0);
   EXPECT_DOUBLE_EQ(book.number(9, 6), 115.0);    // the unit price after the coefficient
   EXPECT_EQ(book.text(11, 3), "Итого:");
   EXPECT_DOUBLE_EQ(book.number(11, 6), 288.0);

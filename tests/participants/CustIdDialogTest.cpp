@@ -100,4 +100,29 @@ TEST_F(CustIdDialogTest, LeavingTheSponsorPadsItAndNamesOnlyAnExistingCustomer) 
   EXPECT_EQ(dlg.values().is, "0000012");
 }
 
+// A distributor without a sponsor, saved as it is, keeps its empty second number without a
+// question; a sponsor field emptied by the user stands for the padded empty number, which its
+// questions quote.
+TEST_F(CustIdDialogTest, AnEmptySponsorKeptAsStoredAsksNothingAndEmptyingOneQuotesThePaddedNumber) {
+  const CustIdValues root{QStringLiteral("0000012"), QString(), QStringLiteral("Иванов Иван Иванович")};
+  {
+    CustIdDialog dlg(kCaption, root, lookups(), seam);
+    showActive(dlg);
+    EXPECT_TRUE(edit(dlg, "edtIS")->text().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(expectSavesAsOpened(dlg, seam, root));
+  }
+  CustIdDialog dlg(kCaption, stored(), lookups(), seam);
+  showActive(dlg);
+  edit(dlg, "edtIS")->clear();
+  seam.answers = {mrYes, mrYes};
+  dlg.save();
+  EXPECT_EQ(seam.texts(),
+            (QStringList{QStringLiteral("Спонсор отсутствует.\rПокупатель с номером \"0000000\" не найден.\r"
+                                        "Внести не смотря на это?"),
+                         QStringLiteral("Внимание! Вы действительно хотите изменить номер спонсора/доверенности?\r"
+                                        "Откат изменений невозможен!")}));
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.values().is, "0000000");
+}
+
 }  // namespace

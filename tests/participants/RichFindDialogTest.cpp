@@ -122,4 +122,27 @@ TEST_F(RichFindDialogTest, CustomersModeSwitchesToStoresWithAllOfThem) {
   EXPECT_EQ(finder.result(), sample::kPetrov);
 }
 
+// On a window wider than 840 pixels the grids' columns fit their titles and texts; at the
+// design width they keep their design widths.
+TEST_F(RichFindDialogTest, WideWindowsFitTheColumnsToTheirContent) {
+  Office& d = sampleOffice();
+  execSql(db.path(), {"update STORES set STORE_NAME = 'Склад с очень длинным названием на улице Героев "
+                      "Отечественной войны' where STORE_ID = '0000002'"});
+  RichFind finder(d.core, 0);
+  RichFindDialog dlg(finder);
+  showActive(dlg);
+  auto* grid = child<DataGrid>(dlg, "edgStores");
+  EXPECT_EQ(grid->columnWidth(1), 330);
+  dlg.resize(1200, 500);
+  QApplication::processEvents();
+  const int fitted = grid->columnWidth(1);
+  EXPECT_GT(fitted, 330);
+  EXPECT_GE(fitted, grid->fontMetrics().horizontalAdvance(column(dlg, "edgStores", 1).at(2)));
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+  dlg.resize(700, 432);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->columnWidth(1), 330);
+}
+
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(GoodsReportTest, PerArticleExportAndTheWindow) {
 }
 
 TEST_F(GoodsReportTest, WriteOffOfTheCurrentPeriodPerStore) {
-  ASSERT_TRUE(office->stockReports.writeOff());
+  ASSERT_TRUE(office->stockReports.writeOff(office->core.curPeriod));
   ASSERT_EQ(documents.rendered.size(), 1u);
   EXPECT_EQ(documents.reportForms[0], "rep-stores-a4");
   const QStringList texts = documents.rendered[0].pages[0].texts();
@@ -179,6 +179,32 @@ TEST_F(GoodsReportTest, WriteOffOfTheCurrentPeriodPerStore) {
   EXPECT_TRUE(texts.contains(locale.toString(52.0, 'f', 2))) << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(locale.toString(499.96, 'f', 2) + " р.")) << texts.join(" | ").toStdString();
   EXPECT_FALSE(office->core.editTransaction().isActive());
+}
+
+// "Списание продукции" names its period: the period dialog offers the current one, the chosen one
+// is printed, a period without purchases still previews its empty form, and a cancelled choice
+// prints nothing.
+TEST_F(GoodsReportTest, TheWriteOffShowsThePeriodItIsForEvenAnEmptyOne) {
+  Office& d = *office;
+  const int current = d.core.curPeriod;
+  int empty = 0;  // a period of the list in which nothing was bought
+  for (const auto& [id, name] : d.core.readPeriods())
+    if (id != current && id != current - 1) empty = id;
+  ASSERT_GT(empty, 0);
+  seam.periodChoices = {empty, 0};
+  ASSERT_TRUE(d.stockReports.writeOffChoosingPeriod());
+  EXPECT_EQ(seam.periodsPreselected, std::vector<int>{current});
+  EXPECT_EQ(seam.periodListsShown.at(0).size(), d.core.readPeriods().size());
+  ASSERT_EQ(documents.rendered.size(), 1u);
+  const QStringList texts = documents.rendered[0].pages[0].texts();
+  EXPECT_TRUE(texts.contains("Списание продукции за период: " + d.core.periodName(empty))) << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains("Главный склад"));
+  EXPECT_EQ(d.core.curPeriod, current);  // the choice steers this report only
+
+  EXPECT_FALSE(d.stockReports.writeOffChoosingPeriod());
+  EXPECT_EQ(documents.rendered.size(), 1u);
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+  EXPECT_FALSE(d.core.editTransaction().isActive());
 }
 
 }  // namespace

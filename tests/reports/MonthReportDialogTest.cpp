@@ -1,12 +1,14 @@
 // The month report window offscreen: its controls as they open (the launcher's values, the
 // period list, the hint of the folder), the two Save checks, the values it gives back, and the
-// focus on the marking check box when its question was not answered Yes.
+// report run from the open window, which stays as it was (the marking check box focused when its
+// question was not answered Yes) until the report is made.
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <deque>
 
 #include "reports/MonthReportDialog.h"
 #include "support/DialogTestUtil.h"
@@ -57,16 +59,42 @@ TEST(MonthReportDialog, OpensWithTheValuesAndChecksPeriodAndKind) {
   EXPECT_TRUE(got.markSent && got.mainStore && !got.ignoreSessions);
 }
 
-TEST(MonthReportDialog, ComesBackFocusedOnTheMarking) {
+TEST(MonthReportDialog, StaysOpenAsItWasUntilTheReportIsMade) {
   ScriptedSeam seam;
   MonthReportValues v;
   v.period = 24327;
   v.markSent = true;
-  v.focusMarkSent = true;
   MonthReportDialog dlg(v, kPeriods, seam);
+  std::vector<MonthReportValues> runs;
+  std::deque<int> outcomes = {0, 1, 2};  // the marking declined, a write that failed, made
+  dlg.setRun([&](MonthReportValues& got) {
+    runs.push_back(got);
+    const int outcome = outcomes.front();
+    outcomes.pop_front();
+    got.focusMarkSent = outcome == 0;
+    return outcome == 2;
+  });
   showActive(dlg);
+  dlg.directoryEdit()->setText("/tmp/report");
+  dlg.periodBox()->setFocus();
+  dlg.save();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(QApplication::focusWidget(), dlg.markSentBox());
-  EXPECT_FALSE(dlg.values().focusMarkSent);
+  dlg.save();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.directoryEdit()->text(), "/tmp/report");
+  EXPECT_TRUE(dlg.markSentBox()->isChecked());
+  dlg.save();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(runs.size(), 3u);
+  for (const MonthReportValues& r : runs) {
+    EXPECT_EQ(r.period, 24327);
+    EXPECT_EQ(r.directory, "/tmp/report");
+    EXPECT_TRUE(r.markSent);
+    EXPECT_FALSE(r.focusMarkSent);
+  }
+  EXPECT_TRUE(seam.messages.empty());
 }
 
 }  // namespace

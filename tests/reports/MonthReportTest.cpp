@@ -274,9 +274,9 @@ TEST_F(MonthReportTest, NoWorkbookWithoutPurchases) {
 }
 
 TEST_F(MonthReportTest, TheWindowsQuestionsAndItsReturn) {
-  // opened with the current period and the home folder; the marking declined brings the window
-  // back with its check box focused, ignoring the sessions declined brings it back as it was,
-  // the last question answered Yes makes the report
+  // opened with the current period and the home folder; the questions are asked with the window
+  // open: the marking declined leaves it open with its check box focused, ignoring the sessions
+  // declined leaves it open as it was, the last question answered Yes makes the report
   for (int i = 0; i < 3; ++i)
     reportDialogs.monthReportDialogs.push_back([this](MonthReportValues& v) {
       v.directory = out.path();
@@ -285,13 +285,15 @@ TEST_F(MonthReportTest, TheWindowsQuestionsAndItsReturn) {
     });
   seam.answers = {mrNo, mrYes, mrNo, mrYes, mrYes, mrYes};
   EXPECT_TRUE(office_->monthReport.monthReport());
-  ASSERT_EQ(reportDialogs.monthReportsShown.size(), 3u);
+  ASSERT_EQ(reportDialogs.monthReportsShown.size(), 1u);  // one window, never closed meanwhile
   EXPECT_EQ(reportDialogs.monthReportsShown[0].period, office_->core.curPeriod);
   EXPECT_EQ(reportDialogs.monthReportsShown[0].directory, QDir::homePath());
   EXPECT_EQ(reportDialogs.monthReportsShown[0].kind, MonthReportValues::TextFiles);
   EXPECT_EQ(reportDialogs.monthReportsShown[0].selection, MonthReportValues::NewDistributors);
-  EXPECT_TRUE(reportDialogs.monthReportsShown[1].focusMarkSent);
-  EXPECT_FALSE(reportDialogs.monthReportsShown[2].focusMarkSent);
+  ASSERT_EQ(reportDialogs.monthReportSaves.size(), 3u);
+  EXPECT_TRUE(reportDialogs.monthReportSaves[0].focusMarkSent);
+  EXPECT_FALSE(reportDialogs.monthReportSaves[1].focusMarkSent);
+  EXPECT_FALSE(reportDialogs.monthReportSaves[2].focusMarkSent);
   EXPECT_EQ(reportDialogs.monthReportPeriods[0].size(), office_->core.readPeriods().size());
   const QString mark =
       "Вы уверены, что хотите пометить данные отчета как отправленные? Откат изменений не возможен!";

@@ -48,4 +48,29 @@ TEST_F(OrdersWindowTest, OpensOnTheLaunchersChoiceAndReadsTheControls) {
   EXPECT_TRUE(report.conditions().startsWith("только заказы покупателя (0000100) Иванова Мария Петровна; "));
 }
 
+// The launcher's look-up: a number of no customer shows an empty name, in the window and in the
+// conditions, and selects nothing.
+TEST_F(OrdersWindowTest, AnUnknownCustomerNumberLeavesTheNameEmpty) {
+  Office& d = sampleOffice();
+  d.distributorReports.ordersReport();
+  ASSERT_EQ(reportDialogs.ordersLaunches.size(), 1u);
+  const OrdersLaunch& launch = reportDialogs.ordersLaunches[0];
+  OrdersReport report(d.core, d.catalogue, documents);
+  OrdersWindow w(report, launch.period, launch.storeId, launch.customerName, launch.normalizeId);
+  w.show();
+  child<QCheckBox>(w, "chbCustomer")->setChecked(true);
+  edit(w, "edtCustID")->setText("555");
+  click(w, "btnFindCust");
+  EXPECT_EQ(edit(w, "edtCustID")->text(), "0000555");
+  EXPECT_EQ(edit(w, "edtCustName")->text(), "");
+  w.selectButton()->click();
+  EXPECT_EQ(w.gridModel()->rowCount(), 0);
+  EXPECT_TRUE(report.conditions().startsWith("только заказы покупателя (0000555) ; ")) << report.conditions().toStdString();
+
+  // a customer on file still shows its name
+  edit(w, "edtCustID")->setText("100");
+  click(w, "btnFindCust");
+  EXPECT_EQ(edit(w, "edtCustName")->text(), "Иванова Мария Петровна");
+}
+
 }  // namespace

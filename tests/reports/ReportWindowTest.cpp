@@ -135,7 +135,6 @@ TEST_F(ReportWindowTest, PrintAndExportGoThroughTheSinkAndNothingHappensWhenEmpt
     const QString text = pdfText(documents.pdfs[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("Продукция: «для»"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Крем для рук"))) << text.toStdString();
-    EXPECT_EQ(report.query().current(), 0);  // back on the first row
 
     window.exportButton()->click();
     ASSERT_EQ(documents.openedWorkbooks.size(), 1u);
@@ -150,13 +149,26 @@ TEST_F(ReportWindowTest, PrintAndExportGoThroughTheSinkAndNothingHappensWhenEmpt
     EXPECT_EQ(book.text(4, 2), "Итого:");
     EXPECT_DOUBLE_EQ(book.number(4, 3), 10.5);
 
+    // a print leaves the grid on its row, an export takes it back to the first
+    window.readSelection = [&] { report.nameFilter.clear(); };
+    window.selectButton()->click();
+    ASSERT_EQ(report.query().recordCount(), 3);
+    EXPECT_EQ(report.query().current(), 0);
+    report.query().setCurrent(2);
+    window.printButton()->click();
+    EXPECT_EQ(report.query().current(), 2);
+    EXPECT_EQ(window.grid()->currentIndex().row(), 2);
+    window.exportButton()->click();
+    EXPECT_EQ(report.query().current(), 0);
+    EXPECT_EQ(window.grid()->currentIndex().row(), 0);
+
     // nothing matches: "Печать" and "Экспорт" do nothing at all
     window.readSelection = [&] { report.nameFilter = QStringLiteral("нет такой продукции"); };
     window.selectButton()->click();
     window.printButton()->click();
     window.exportButton()->click();
-    EXPECT_EQ(documents.pdfs.size(), 1u);
-    EXPECT_EQ(documents.workbookNames.size(), 1u);
+    EXPECT_EQ(documents.pdfs.size(), 2u);
+    EXPECT_EQ(documents.workbookNames.size(), 2u);
   }
   // nor afterwards
   EXPECT_FALSE(office->core.editTransaction().isActive());

@@ -98,7 +98,9 @@ TEST_F(ReservesReportTest, PrintCarriesTheSumsAndHighlightsRowsAtOrBelowZero) {
   // 1001: 3 × 10.50 and 3 × 80.00; 1002: −2 × 5.00 and −2 × 40.00; 1003: 0
   EXPECT_EQ(r->query().value(0, QStringLiteral("RES_GOOD_SUM_SCORES")).toDecimal(2), dec("31.50"));
   EXPECT_EQ(r->query().value(1, QStringLiteral("RES_GOOD_SUM_PRICES")).toDecimal(2), dec("-80.00"));
+  r->query().last();
   ASSERT_TRUE(r->print());
+  EXPECT_EQ(r->query().current(), 0);  // the stock returns to its first row after a print
   ASSERT_EQ(documents.rendered.size(), 1u);
   EXPECT_EQ(documents.reportForms[0], "reserves-a4");
   EXPECT_EQ(documents.reportTitles[0], r->caption());
@@ -137,6 +139,7 @@ TEST_F(ReservesReportTest, ExportHasTheTotalsAndTheCategoryLine) {
   const QStringList header = {"Артикул", "Наименование", "Кол-во", "Баллы", "Сумма", "Цена", "Сумма"};
   for (int c = 0; c < header.size(); ++c) EXPECT_EQ(book.text(2, c + 1), header[c]);
   EXPECT_EQ(book.number(3, 1), 1001);
+  for (int row : {3, 4}) EXPECT_TRUE(book.cell(row, 1)["h"].isNull()) << row;  // the articles keep the default alignment
   EXPECT_EQ(book.text(3, 2), "Крем для рук");
   EXPECT_EQ(book.number(3, 3), 3);
   EXPECT_DOUBLE_EQ(book.number(3, 5), 31.5);
@@ -197,17 +200,29 @@ TEST_F(ReservesReportTest, LauncherMakesTheStoreCurrentAndEndsItsTransaction) {
   EXPECT_EQ(stockReportDialogs.opened.size(), 1u);
 }
 
-TEST_F(ReservesReportTest, ConsolidatedBalanceAddsUpEveryStore) {
+// The stores' stock together: the supplier's balance, below zero by what it delivered, is no
+// stock; the prices are those of the categories the window names (the current supplier's supply
+// and sale categories at first), not the goods' own price fields, which goods entered by hand
+// leave at 0.
+TEST_F(ReservesReportTest, ConsolidatedBalanceAddsUpTheStoresThatHoldStock) {
+  execSql(db.path(), {"insert into RESERVES values (0, '0000009', 1001, -10)",
+                      "insert into RESERVES values (0, '0000009', 2001, -5)",
+                      "update GOODS set GOOD_SUPLLY_PRICE = 0, GOOD_PRICE = 0"});
   auto r = office->stockReports.consolidatedReservesReport();
+  EXPECT_EQ(r->supplyCategory, 1);
+  EXPECT_EQ(r->saleCategory, 2);
   r->select();
   // 1001: 3 + 7; 1002: −2 + 2 = 0 is left out; 1003: 0 is left out; 2001: 5
   ASSERT_EQ(r->query().recordCount(), 2);
   EXPECT_EQ(r->query().value(0, QStringLiteral("ARTICLE")).toInt(), 1001);
   EXPECT_EQ(r->query().value(0, QStringLiteral("QTY")).toInt(), 10);
+  EXPECT_EQ(r->query().value(0, QStringLiteral("GOOD_SUPLLY_PRICE")).toDecimal(2), dec("80.00"));
   EXPECT_EQ(r->query().value(0, QStringLiteral("SUM_SUPLLY_PRICE")).toDecimal(2), dec("800.00"));
-  EXPECT_EQ(r->query().value(0, QStringLiteral("SUM_PRICE")).toDecimal(2), dec("1000.00"));
+  EXPECT_EQ(r->query().value(0, QStringLiteral("SUM_PRICE")).toDecimal(2), dec("999.90"));
   EXPECT_EQ(r->query().value(1, QStringLiteral("ARTICLE")).toInt(), 2001);
   EXPECT_EQ(r->query().value(1, QStringLiteral("QTY")).toInt(), 5);
+  EXPECT_TRUE(r->query().value(1, QStringLiteral("GOOD_SUPLLY_PRICE")).isNull());  // no price in category 1
+  EXPECT_EQ(r->query().value(1, QStringLiteral("SUM_PRICE")).toDecimal(2), dec("50.00"));
 
   ASSERT_TRUE(r->print());
   const QStringList texts = documents.rendered[0].pages[0].texts();
@@ -222,7 +237,20 @@ TEST_F(ReservesReportTest, ConsolidatedBalanceAddsUpEveryStore) {
   EXPECT_EQ(book.number(4, 1), 2001);
   EXPECT_EQ(book.text(5, 4), "Итого:");
   EXPECT_DOUBLE_EQ(book.number(5, 5), 105.0);  // 10 × 10.50 + 5 × 0.00
-  EXPECT_DOUBLE_EQ(book.number(5, 9), 1000.0);
+  EXPECT_DOUBLE_EQ(book.number(5, 7), 800.0);
+  EXPECT_DOUBLE_EQ(book.number(5, 9), 1049.9);
+  EXPECT_EQ(book.text(7, 1), "Категория цен \"Цена п.\": Закупочная");
+  EXPECT_EQ(book.text(8, 1), "Категория цен \"Цена\": Продажная");
+
+  // the window names the two categories and prices in the ones chosen there
+  ConsolidatedReservesWindow window(*r);
+  window.show();
+  EXPECT_EQ(window.supplyCategoryBox()->currentText(), "Закупочная");
+  EXPECT_EQ(window.saleCategoryBox()->currentText(), "Продажная");
+  window.saleCategoryBox()->setCurrentIndex(window.saleCategoryBox()->findData(1));
+  window.selectButton()->click();
+  EXPECT_EQ(r->query().value(0, QStringLiteral("GOOD_PRICE")).toDecimal(2), dec("80.00"));
+  EXPECT_TRUE(r->query().value(1, QStringLiteral("GOOD_PRICE")).isNull());
 }
 
 }  // namespace

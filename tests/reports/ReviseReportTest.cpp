@@ -5,14 +5,17 @@
 // and the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "reports/ReviseWindow.h"
+#include "ui/DataGrid.h"
 #include "support/OfficeFixture.h"
 #include "support/PdfProbe.h"
 #include "support/SampleData.h"
@@ -257,6 +260,65 @@ TEST_F(ReviseReportTest, PrintAndExportCarryTheLinesAndBothBalances) {
   EXPECT_DOUBLE_EQ(book.number(totals, 5), 1200.5);
   EXPECT_EQ(book.text(totals, 6), "Сальдо: 336.25");
   EXPECT_EQ(book.text(totals + 1, 6), "Сальдо за все периоды: 336.25");
+  // the totals' thin blue borders run on over the current balance (C to F), not below it
+  for (int column = 3; column <= 6; ++column)
+    EXPECT_EQ(book.cell(totals, column)["border"].toObject()["top"].toObject()["color"].toString(), "FF0000FF")
+        << column;
+  EXPECT_TRUE(book.cell(totals + 1, 6)["border"].toObject()["top"].isNull());
+
+  // on a Russian desktop the balances take the comma the number cells show
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const bool exported = r->exportToExcel();
+  QLocale::setDefault(before);
+  ASSERT_TRUE(exported);
+  const auto russian = readWorkbook(documents.openedWorkbooks.back());
+  EXPECT_EQ(russian.text(totals, 6), "Сальдо: 336,25");
+  EXPECT_EQ(russian.text(totals + 1, 6), "Сальдо за все периоды: 336,25");
+}
+
+// The window of one store: on its last line after "Выбрать" and after an export, where it was
+// after a print; a grantee that is the store itself is refused and the last result stays, grid
+// and balances; the balances say from whose side they are counted; the columns fit their texts.
+TEST_F(ReviseReportTest, TheWindowStandsOnTheLastLineAndKeepsItsResultWhenRefused) {
+  Office& d = office();
+  ReviseReport r(d.core, d.catalogue, d.participants, documents, lenin(d));
+  ReviseWindow w(r, d.participants, d.catalogue);
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(w.gridModel()->rowCount(), 7);
+  EXPECT_EQ(r.query().current(), 6);
+  EXPECT_EQ(w.grid()->currentIndex().row(), 6);
+  EXPECT_EQ(w.sideLabel()->text(), "Сальдо считается со стороны склада (0000002) Склад на Ленина по отношению к "
+                                   "складу (0000001) Главный склад.");
+  auto* header = w.grid()->horizontalHeader();
+  for (int c = 0; c < w.gridModel()->columnCount(); ++c)
+    EXPECT_GE(w.grid()->columnWidth(c), header->sectionSizeHint(c)) << c;
+
+  r.query().setCurrent(2);
+  w.printButton()->click();
+  EXPECT_EQ(r.query().current(), 2);
+  w.exportButton()->click();
+  EXPECT_EQ(r.query().current(), 6);
+  ASSERT_EQ(documents.openedWorkbooks.size(), 1u);
+
+  auto* grantee = child<QComboBox>(w, "cbxGrantee");
+  grantee->setCurrentIndex(grantee->findData(sample::kLeninStore));
+  w.selectButton()->click();
+  EXPECT_EQ(seam.texts(), QStringList{"Получатель не может совпадать с текущим складом!"});
+  EXPECT_EQ(QApplication::focusWidget(), grantee);
+  EXPECT_EQ(w.gridModel()->rowCount(), 7);
+  EXPECT_EQ(w.balanceLabel()->text(), QStringLiteral("Сальдо: ") + shown(33625));
+  EXPECT_EQ(w.allPeriodsBalanceLabel()->text(), QStringLiteral("Сальдо за все периоды: ") + shown(33625));
+  EXPECT_TRUE(w.printButton()->isEnabled());
+  EXPECT_FALSE(r.isEmpty());
+  // what is printed now is still the result shown, with the grantee it was made with
+  w.printButton()->click();
+  ASSERT_EQ(documents.pdfs.size(), 2u);
+  const QString text = pdfPages(documents.pdfs[1]).join(' ');
+  EXPECT_TRUE(text.contains("Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад"))
+      << text.toStdString();
 }
 
 TEST_F(ReviseReportTest, APaymentRecordedTodayShowsInTheReconciliationWindow) {
@@ -340,6 +402,8 @@ TEST_F(ReviseReportTest, TheSeveralStoresWindowListsTheStoresOfTheChosenTypes) {
   EXPECT_EQ(w.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), " Текущее сальдо ");
   EXPECT_EQ(row(0), (QStringList{"0000002", "Склад на Ленина", shown(33625), shown(33625), shown(29997)}));
   EXPECT_TRUE(w.balanceLabel()->text().isEmpty());
+  EXPECT_EQ(w.sideLabel()->text(),
+            "Сальдо считается со стороны каждого склада списка по отношению к складу (0000001) Главный склад.");
 
   // this month only, every store and every product: the current balance follows the filter,
   // the one over all periods does not

@@ -88,8 +88,9 @@ bool ScriptedSeam::editSettings(int mode, DbSettingsValues& values, const Settin
   return true;
 }
 
-int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int) {
+int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {
   periodListsShown.push_back(periods);
+  periodsPreselected.push_back(preselectedId);
   if (periodChoices.empty()) return 0;
   const int c = periodChoices.front();
   periodChoices.pop_front();
@@ -166,15 +167,22 @@ void ScriptedReportDialogs::showBirthdays(BirthdaysReport& report, int) {
   next(report);
 }
 
-bool ScriptedReportDialogs::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) {
+bool ScriptedReportDialogs::editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods,
+                                           const MonthReportRun& run) {
   monthReportsShown.push_back(values);
   monthReportPeriods.push_back(periods);
-  if (monthReportDialogs.empty()) return false;
-  auto next = monthReportDialogs.front();
-  monthReportDialogs.pop_front();
-  if (!next) return false;
-  (*next)(values);
-  return true;
+  // each script edits the open window and presses "Сохранить"; none left (or a null one) cancels
+  for (;;) {
+    if (monthReportDialogs.empty()) return false;
+    auto next = monthReportDialogs.front();
+    monthReportDialogs.pop_front();
+    if (!next) return false;
+    (*next)(values);
+    MonthReportValues saved = values;
+    const bool made = run(saved);
+    monthReportSaves.push_back(saved);
+    if (made) return true;
+  }
 }
 
 QString ScriptedReportDialogs::chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) {
@@ -185,8 +193,9 @@ QString ScriptedReportDialogs::chooseTransferFile(const QString& title, const QS
   return file;
 }
 
-void ScriptedReportDialogs::showOrdersReport(OrdersReport& report, const OrdersLaunch&) {
+void ScriptedReportDialogs::showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) {
   opened.push_back(QStringLiteral("Orders"));
+  ordersLaunches.push_back(launch);
   if (ordersScripts.empty()) return;
   auto next = ordersScripts.front();
   ordersScripts.pop_front();

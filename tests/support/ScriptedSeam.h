@@ -51,6 +51,7 @@ class ScriptedSeam : public Seam {
   std::vector<MainSettingsValues> mainSettingsShown;  // the values each dialog opened with
   std::vector<DbSettingsValues> settingsShown;
   std::vector<QVector<PeriodChoice>> periodListsShown;
+  std::vector<int> periodsPreselected;  // the period each choice offered first
   std::vector<QStringList> logs;
   int aboutShown = 0;
 
@@ -204,15 +205,20 @@ class ScriptedReportDialogs : public ReportDialogs {
   std::deque<std::function<void(BirthdaysReport&)>> birthdaysScripts;
   void showDistrInfo(DistrInfoReport& report) override;
   std::deque<std::function<void(OrdersReport&)>> ordersScripts;
+  std::vector<OrdersLaunch> ordersLaunches;  // what each orders window was opened with
   void showBirthdays(BirthdaysReport& report, int currentPeriod) override;
   void showOrdersReport(OrdersReport& report, const OrdersLaunch& launch) override;
 
-  // The month report window: each entry edits the values it is shown (nullopt = Cancel); with
-  // the script empty the user cancels. Every opening is recorded with its values and periods.
+  // The month report window: each entry edits the open window's values and presses "Сохранить"
+  // (nullopt = Cancel); the window stays open until the report is made, and with the script
+  // empty the user cancels. Every opening is recorded with its values and periods.
   std::deque<std::optional<std::function<void(MonthReportValues&)>>> monthReportDialogs;
   std::vector<MonthReportValues> monthReportsShown;
   std::vector<QVector<QPair<int, QString>>> monthReportPeriods;
-  bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods) override;
+  // What each "Сохранить" of the scripts left the values as (focusMarkSent set by a declined marking).
+  std::vector<MonthReportValues> monthReportSaves;
+  bool editMonthReport(MonthReportValues& values, const QVector<QPair<int, QString>>& periods,
+                       const MonthReportRun& run) override;
   // The transfer files chosen, in order; empty (or none left) = cancelled.
   std::deque<QString> transferFiles;
   std::vector<QStringList> transferFileDialogs;  // title, filter and proposed name of each opening

@@ -26,7 +26,7 @@ const ReportButton kButtons[] = {
      [](Office& o) { o.distributorReports.ordersReport(); }},
     {"rrsbRepStores", "Списание продукции",
      "Сформировать суммарный отчет о\r\nсписанной продукции за текущий\r\nпериод (группировка по складам)", false,
-     [](Office& o) { o.stockReports.writeOff(); }},
+     [](Office& o) { o.stockReports.writeOffChoosingPeriod(); }},
     {"rrsbPrintCustCard", "Карточка потребителя", "Напечатать карточку потребителя", false,
      [](Office& o) { o.distributorReports.printCustCard(); }},
     {"rrsbRepGoods", "Отчет по продукции", "Сформировать отчет по закупленной продукции", false,
