@@ -25,6 +25,8 @@ class RichFindDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // "Выбрать": the current row becomes the result and the dialog closes.
+  void chooseCurrent();
   void findByName();
   void findById();
   void showFinder();

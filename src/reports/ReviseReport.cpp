@@ -192,7 +192,9 @@ void ReviseReport::prepareQuery(ListDataSet& query) {
   if (!inputs_.allStores && inputs_.storeId == granteeId) {
     refusedSameStore = true;
     query.setSql(nothing);
-    core().showMessageDlg(caption(), QStringLiteral("Получатель не может совпадать с текущим складом!"), kMsgInfo);
+    QString text = QStringLiteral("Получатель не может совпадать с текущим складом!");
+    if (!granteeHint.isEmpty()) text += QLatin1Char('\r') + granteeHint;
+    core().showMessageDlg(caption(), text, kMsgInfo);
     return;
   }
   // a failure takes back every line this selection made, so that nothing stale is shown

@@ -42,6 +42,9 @@ class ReviseReport : public ReportModel {
   Decimal orderSum, expenseSum, paymentSum;  // of the listed lines (single store)
   // The last selection was refused because the grantee is the store itself.
   bool refusedSameStore = false;
+  // Where the grantee is chosen, said after that refusal (the window's field, the command line's
+  // option); nothing when empty.
+  QString granteeHint;
 
   QString caption() const override;
   QVector<ColumnDef> columns() const override;

@@ -105,6 +105,13 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     openSearch();
     return;
   }
+  // Enter on a row does what a double-click on it does
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
+    event->accept();
+    emit rowActivated(currentIndex().row());
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 
