@@ -2,11 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "data/ListModel.h"
 #include "ui/GridSearch.h"
+#include "util/IdValidator.h"
 
 namespace tvx {
 
@@ -105,9 +107,10 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     openSearch();
     return;
   }
-  // Enter on a row does what a double-click on it does
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
+  // Enter on a row does what a double-click on it does, where a row's activation means something;
+  // elsewhere Enter goes on to the window (its default button)
+  if (isPlainEnter(event) && currentIndex().isValid() &&
+      isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowActivated))) {
     event->accept();
     emit rowActivated(currentIndex().row());
     return;
