@@ -201,6 +201,7 @@ bool revise(Office& o, const BatchInputs& in, bool pdf, bool allStores) {
   r.period = o.core.curPeriod;
   if (allStores) r.pc = o.participants.storeGetSalePC(r.granteeId);
   ReviseReport report(o.core, o.catalogue, o.participants, o.money.documents(), r);
+  report.granteeHint = QStringLiteral("Укажите другой склад в параметре --grantee.");
   if (in.period) {
     report.allPeriods = false;
     report.periodMode = 2;

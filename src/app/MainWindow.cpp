@@ -91,18 +91,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::buildMenu() {
-  QMenu* miSettings = menuBar()->addMenu(QStringLiteral("Настройки"));
+  // every entry has its Alt key (the underlined letter)
+  QMenu* miSettings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   miSettings->setObjectName(QStringLiteral("miSettings"));
-  miChangeMainSettings_ = miSettings->addAction(QStringLiteral("Изменить основные настройки"));
+  miChangeMainSettings_ = miSettings->addAction(QStringLiteral("Изменить &основные настройки"));
   miChangeMainSettings_->setObjectName(QStringLiteral("miChangeMainSettings"));
-  miChangeSettings_ = miSettings->addAction(QStringLiteral("Изменить дополнительные настройки"));
+  miChangeSettings_ = miSettings->addAction(QStringLiteral("Изменить &дополнительные настройки"));
   miChangeSettings_->setObjectName(QStringLiteral("miChangeSettings"));
   miChangeSettings_->setEnabled(false);
-  QMenu* miHelp = menuBar()->addMenu(QStringLiteral("Справка"));
+  QMenu* miHelp = menuBar()->addMenu(QStringLiteral("&Справка"));
   miHelp->setObjectName(QStringLiteral("miHelp"));
-  miAbout_ = miHelp->addAction(QStringLiteral("О программе..."));
+  miAbout_ = miHelp->addAction(QStringLiteral("&О программе..."));
   miAbout_->setObjectName(QStringLiteral("miAbout"));
-  miExit_ = menuBar()->addAction(QStringLiteral("Выход"));
+  miExit_ = menuBar()->addAction(QStringLiteral("В&ыход"));
   miExit_->setObjectName(QStringLiteral("miExit"));
 
   connect(miChangeMainSettings_, &QAction::triggered, this, [this] { office_.core.editMainSettings(1); });
@@ -366,6 +367,8 @@ void MainWindow::pageChanged(int index) {
       break;
     case page::kBonuses:
       office_.participants.announceCurrentCustomer();
+      // the period may have been chosen on another page meanwhile: the list follows it
+      office_.bonuses.bonusFollowPeriod();
       fillPeriodSelectors();
       break;
     default:

@@ -98,11 +98,10 @@ SettingsDialog::SettingsDialog(int mode, const DbSettingsValues& v, const Settin
   // On the first run the office has no stores yet: say whose number this is.
   const int below = m_mode == 0 ? 1 : 0;
   if (m_mode == 0) {
-    auto* hint = new QLabel(QStringLiteral("Номер собственного склада офиса. Внесите потом склад с этим номером на "
+    auto* hint = new QLabel(QStringLiteral("Номер собственного склада офиса.\nВнесите потом склад с этим номером на "
                                            "странице \"Покупатели\"."),
                             this);
     hint->setObjectName(QStringLiteral("lblIDHint"));
-    hint->setWordWrap(true);
     grid->addWidget(hint, 1, 0, 1, 6);
   }
   addField(1 + below, 0, QStringLiteral("Продажа:"), jseMarkupSale);
@@ -122,7 +121,8 @@ SettingsDialog::SettingsDialog(int mode, const DbSettingsValues& v, const Settin
   root->addLayout(grid);
   root->addStretch(1);
   root->addLayout(buttons);
-  resize(632, 152);
+  // the first run's hint takes two more lines: the window grows to show them whole
+  resize(632, std::max(152, sizeHint().height()));
 
   connect(jsbSave, &QPushButton::clicked, this, &SettingsDialog::save);
   connect(jsbCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -262,7 +262,11 @@ void WidgetSeam::showReport(printing::Report& report) { printing::showPreview(re
 
 QString WidgetSeam::workbookPath(const QString& name) { return sheet::uniqueWorkbookPath(sheet::exportFolder(), name); }
 
-bool WidgetSeam::openWorkbook(const QString& path) { return sheet::openWithSpreadsheetProgram(path); }
+bool WidgetSeam::openWorkbook(const QString& path) {
+  // the user is told where the file is, and whether the spreadsheet program could not start
+  sheet::deliverWorkbook(*this, path);
+  return true;
+}
 
 void WidgetSeam::showAbout() {
   AboutDialog dlg(owner());

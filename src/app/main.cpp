@@ -16,6 +16,7 @@
 #include "app/SplashScreen.h"
 #include "app/WidgetSeam.h"
 #include "app/Office.h"
+#include "ui/ProgramWide.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
 
   tvx::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tovarix"));
+  tvx::loadQtTranslations(app);
+  tvx::installEnterPressesButtons(app);
   auto* splash = new tvx::SplashScreen;
   splash->show();
   splash->repaintNow();

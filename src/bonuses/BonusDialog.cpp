@@ -30,8 +30,6 @@ BonusDialog::BonusDialog(const QString& caption, const BonusValues& v, const Bon
   rseBonusOnHand = makeAmount("rseBonusOnHand");
   mmRemark = makeRemark("mmRemark", RemarkEnter::MovesOn);
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
-  rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
 
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);
@@ -132,7 +130,7 @@ CorrectionDialog::CorrectionDialog(const BonusCorrection& c, Seam& seam, QWidget
   rseAmountCB = makeAmount("rseAmountCB");
   makeButtons();
   rsbSave->setText(QStringLiteral("Выбрать"));
-  rsbSave->setToolTip(QString());
+  rsbSave->setToolTip(QStringLiteral("Выбрать (F5)"));
   rsbCancel->setToolTip(QString());
 
   auto* grid = new QGridLayout;

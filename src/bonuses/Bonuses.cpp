@@ -194,6 +194,7 @@ void Bonuses::openBonuses(int mode, int period, const QString& id, At at) {
   if (bonuses_.sql() != sql) bonuses_.setSql(sql);
   bonuses_.setParam(QStringLiteral("P"), period);
   bonuses_.setParam(QStringLiteral("S"), id);
+  listedPeriod_ = mode >= 1 && mode <= 3 ? period : 0;
   reopenAt(bonuses_, [&] {
     if (at == At::First) bonuses_.first();
     else bonuses_.last();
@@ -210,6 +211,10 @@ void Bonuses::bonusRefresh() {
       openBonuses(2, core_.curPeriod, QString());
     }
   });
+}
+
+void Bonuses::bonusFollowPeriod() {
+  if (listedPeriod_ != 0 && listedPeriod_ != core_.curPeriod) bonusRefresh();
 }
 
 bool Bonuses::bonusExists(int period, const QString& distrId) {

@@ -52,6 +52,11 @@ class Bonuses : public QObject, public ListOwner {
   const QStringList& undecided() const { return undecided_; }
 
   ListDataSet& bonusList() { return bonuses_; }
+  // The period the list shows, 0 when it shows every period (a distributor's bonuses).
+  int listedPeriod() const { return listedPeriod_; }
+  // Re-opens the list when it shows another period than the current one (chosen meanwhile on
+  // another page), so that the page's period selector and the list agree.
+  void bonusFollowPeriod();
 
   bool bonusShowAll = true;  // all bonuses of the period (true) or the current customer's
   bool bonusFilter = false;
@@ -90,6 +95,7 @@ class Bonuses : public QObject, public ListOwner {
   BonusDialogs& dialogs_;
   printing::DocumentSink& sink_;
   ListDataSet bonuses_;
+  int listedPeriod_ = 0;
   QStringList undecided_;
 };
 

@@ -86,7 +86,6 @@ GoodDialog::GoodDialog(int mode, const QString& caption, const GoodValues& v, co
     ++row;
   }
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
 
   // The separator stands right above the buttons; spare height stays above it.
   auto* separator = new QFrame(this);
@@ -104,6 +103,14 @@ GoodDialog::GoodDialog(int mode, const QString& caption, const GoodValues& v, co
   if (v.prices.isEmpty()) openWithMessage(noCategories);
   if (series.isEmpty()) openWithMessage(noSeries);
   installEnterMovesFocus(this);
+  m_shown = values();
+}
+
+void GoodDialog::reject() {
+  if (result() != QDialog::Accepted && values() != m_shown &&
+      askQuestion(QStringLiteral("Информация о продукции изменена.\rЗакрыть без сохранения изменений?")) != mrYes)
+    return;
+  EditDialog::reject();
 }
 
 GoodValues GoodDialog::values() const {

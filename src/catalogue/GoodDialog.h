@@ -23,11 +23,15 @@ class GoodDialog : public EditDialog {
   // code, every category with its price.
   GoodValues values() const;
 
+  // Escape, "Отмена" or the close box after values were changed asks before throwing them away.
+  void reject() override;
+
  protected:
   bool checkValues() override;
 
  private:
   GoodValues m_opened;  // what the dialog was opened with
+  GoodValues m_shown;   // what its controls showed when it opened
   CatalogueLookups m_catalogue;
 
   QSpinBox* rseArticle = nullptr;

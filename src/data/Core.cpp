@@ -493,9 +493,14 @@ bool Core::connect() {
     procedure_ = std::make_unique<fb::ProcedureCaller>(editTransaction_);
 
     bool configured = loadSettings();
-    if (!configured) {
-      if (!editSettings(0))
-        return fail(QStringLiteral("Вы не указали дополнительные настройки!\rБез них нормальная работа программы не возможна."));
+    // Without the additional settings nothing can be shown: the dialog is offered again until
+    // the user gives them or declines, and then learns when it comes back.
+    while (!configured && !editSettings(0)) {
+      if (seam_.showMessage(kInitCaption,
+                            QStringLiteral("Вы не указали дополнительные настройки!\rБез них нормальная работа "
+                                           "программы не возможна.\rУказать их сейчас?"),
+                            kMsgQuestion) != mrYes)
+        return fail(QStringLiteral("Программа запросит дополнительные настройки при следующем запуске."));
     }
     if (settings.idLength > kMaxIdLength) return fail(QStringLiteral("Ошибка импортирования настроек!"));
 

@@ -44,6 +44,8 @@ QString displayText(const fb::Value& v, const ColumnDef& c, const DisplayContext
       } catch (const std::exception&) {
         return kUndefinedType;
       }
+    case Display::Colour:
+      return QString();  // the swatch is the cell's decoration
     case Display::TreeLevel: {
       if (v.isNull()) return QString();
       const qint64 level = v.toInt();
@@ -99,6 +101,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
       return displayText(ds_.value(index.row(), fieldIndex_[index.column()]), c, ctx_);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(c.align);
+    case Qt::DecorationRole:
+      if (c.display != Display::Colour) return {};
+      {
+        const fb::Value v = ds_.value(index.row(), fieldIndex_[index.column()]);
+        return v.isNull() ? QVariant() : QVariant(colorFromBgr(v.toInt()));
+      }
     case Qt::ForegroundRole:
       if (fontField_.isEmpty()) return {};
       {

@@ -14,7 +14,7 @@ namespace tvx {
 
 enum class Display {
   Text,        // as it comes
-  Number,      // a whole number or a number as it is (codes shown as numbers, colours)
+  Number,      // a whole number or a number as it is (codes shown as numbers)
   Money,       // "0.00", the decimal separator of the user's locale
   Date,        // "dd.mm.yyyy"
   Time,        // "hh:nn:ss"
@@ -24,6 +24,7 @@ enum class Display {
   Currency,    // CUR_NAME of a currency id, empty when there is none
   CustType,    // a customer's type: the distributor texts from 1000 on, the store texts below
   TreeLevel,   // a level of a downline: the number after as many blanks (7 characters from level 7 on)
+  Colour,      // a colour 0x00BBGGRR, shown as a swatch of it (no text); nothing when null
 };
 
 struct ColumnDef {

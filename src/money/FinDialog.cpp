@@ -29,8 +29,6 @@ FinDialog::FinDialog(int mode, const QString& caption, const FinValues& v, const
   cbxPaydesk = makeList("cbxPaydesk");
   mmRemark = makeRemark("mmRemark", RemarkEnter::MovesOn);
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
-  rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
 
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);

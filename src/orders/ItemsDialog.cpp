@@ -126,7 +126,8 @@ class ItemsDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// The grid: Enter moves as the dialog says, Down on the last row appends a row, and an open
+// The grid: Enter moves as the dialog says, Down on the last row appends a row, Delete or
+// Ctrl+Delete removes the current line, and an open
 // editor can be posted from outside (Save by F5 leaves the focus where it is).
 class ItemsGrid : public QTableView {
  public:
@@ -134,6 +135,7 @@ class ItemsGrid : public QTableView {
 
   std::function<void()> onEnter;
   std::function<void()> onAppend;
+  std::function<void()> onDelete;
 
   void postEdit() {
     if (QWidget* editor = indexWidget(currentIndex())) {
@@ -144,7 +146,15 @@ class ItemsGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = !mods;
+    // Delete or Ctrl+Delete outside an editor removes the line (after the question).
+    if (state() != EditingState && event->key() == Qt::Key_Delete && (plain || mods == Qt::ControlModifier) &&
+        onDelete) {
+      onDelete();
+      event->accept();
+      return;
+    }
     if (state() != EditingState && plain) {
       if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
         onEnter();
@@ -224,6 +234,7 @@ ItemsDialog::ItemsDialog(const QString& caption, const ItemsContext& ctx, const 
   dbgItems->horizontalHeader()->setSectionResizeMode(ItemsModel::ColName, QHeaderView::Stretch);
   dbgItems->onEnter = [this] { moveOnEnter(); };
   dbgItems->onAppend = [this] { appendAtEnd(); };
+  dbgItems->onDelete = [this] { deleteLine(); };
 
   rxlScores = label("rxlScores", QString());
   rxlSum = label("rxlSum", QString());
@@ -386,6 +397,22 @@ bool ItemsDialog::confirmed(const QString& text) {
                             kMsgQuestion) == mrYes;
 }
 
+QString ItemsDialog::oversoldLines() const {
+  QString text;
+  for (int row = 0; row < m_model->rowCount(); ++row) {
+    const std::optional<int> balance = m_model->balance(row);
+    if (!balance || *balance >= 0) continue;
+    const ItemLine l = m_model->line(row);
+    const GoodChoice* good = m_model->good(l.article);
+    text += QStringLiteral("\rАртикул ") + QString::number(l.article);
+    if (good) text += QStringLiteral(" \"") + good->name + QLatin1Char('"');
+    text += QStringLiteral(": заказано ") + QString::number(l.qty) + QStringLiteral(", на складе ") +
+            QString::number(*balance + l.qty) + QStringLiteral(", не хватает ") + QString::number(-*balance) +
+            QLatin1Char('.');
+  }
+  return text;
+}
+
 void ItemsDialog::save() {
   // Post what is being typed; a row that never got an article is dropped, not posted.
   dbgItems->postEdit();
@@ -396,7 +423,7 @@ void ItemsDialog::save() {
   for (int row = 0; row < m_model->rowCount(); ++row) {
     const std::optional<int> balance = m_model->balance(row);
     if (balance && *balance < 0) {
-      if (confirmed(QStringLiteral("Внимание! Пересписание продукции!"))) break;
+      if (confirmed(QStringLiteral("Внимание! Пересписание продукции!") + oversoldLines())) break;
       selectCell(row, ItemsModel::ColArticle);
       dbgItems->setFocus();
       return;

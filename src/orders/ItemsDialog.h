@@ -54,6 +54,9 @@ class ItemsDialog : public QDialog {
   // The message of a row that could not be posted.
   void postingError(int code, const QString& message);
   bool confirmed(const QString& text);
+  // One line for each oversold article: the quantity ordered, what the sender holds and how
+  // much is missing; each line starts with a line break.
+  QString oversoldLines() const;
 
   QString m_caption;
   Seam& m_seam;

@@ -43,8 +43,6 @@ OrderDialog::OrderDialog(int mode, const QString& caption, const OrderValues& v,
   cbxState = makeList("cbxState");
   mmRemark = makeRemark("mmRemark", RemarkEnter::MovesOn);
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
-  rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
 
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);

@@ -18,7 +18,6 @@ CustIdDialog::CustIdDialog(const QString& caption, const CustIdValues& v, const 
   edtName = makeText("edtName", kNameLength);
   edtName->setReadOnly(true);
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
 
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);

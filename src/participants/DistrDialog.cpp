@@ -46,7 +46,6 @@ DistrDialog::DistrDialog(int mode, const QString& caption, const DistrValues& v,
   edtEmails = makeText("edtEmails", kPhonesLength);
   edtRemark = makeText("edtRemark", kRemarkLength);
   makeButtons();
-  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
 
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);

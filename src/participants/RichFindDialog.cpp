@@ -143,10 +143,10 @@ RichFindDialog::RichFindDialog(RichFind& finder, QWidget* parent) : QDialog(pare
   connect(rsbGoToSponsor, &QPushButton::clicked, this, [this] { finder_.goToSponsor(); });
   connect(rsb1Level, &QPushButton::clicked, this, [this] { finder_.firstLevel(); });
   connect(rsbAll, &QPushButton::clicked, this, [this] { finder_.showAll(); });
-  connect(rsbCheck, &QPushButton::clicked, this, [this] {
-    finder_.choose();
-    accept();
-  });
+  connect(rsbCheck, &QPushButton::clicked, this, &RichFindDialog::chooseCurrent);
+  // Enter on a row or a double-click chooses it, as "Выбрать" does
+  connect(edgStores, &DataGrid::rowActivated, this, &RichFindDialog::chooseCurrent);
+  connect(edgDistrs, &DataGrid::rowActivated, this, &RichFindDialog::chooseCurrent);
   connect(&finder_, &RichFind::changed, this, &RichFindDialog::showFinder);
 
   // the mode decides where the search starts and whether the other kind may be searched
@@ -197,6 +197,11 @@ bool RichFindDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void RichFindDialog::chooseCurrent() {
+  finder_.choose();
+  accept();
 }
 
 void RichFindDialog::findByName() { finder_.findByName(edtName->text()); }

@@ -29,6 +29,8 @@ class RichFindDialog : public QDialog {
   // The grids' columns: their design widths, or fitted to their content on a window wider than
   // 840 pixels.
   void layOutColumns();
+  // "Выбрать": the current row becomes the result and the dialog closes.
+  void chooseCurrent();
   void findByName();
   void findById();
   void showFinder();

@@ -76,6 +76,9 @@ StoreDialog::StoreDialog(int mode, const QString& caption, const StoreValues& v,
 
   fillCodes(cbxTypeCP, CodeList::TypesCP, v.typeCp);
   fillCodes(cbxState, CodeList::StoreTypes, v.type);
+  // the longest status ("Поставщик (цена поставки)") is shown whole
+  cbxState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbxState->setMinimumWidth(cbxState->sizeHint().width());
 
   if (edit) {
     edtName->setText(v.name);
@@ -138,15 +141,18 @@ bool StoreDialog::checkValues() {
   const QString respId = storedNumber(edtRespID);
   const NumberLookups& l = lookups();
 
-  // the messages quote the numbers as the fields show them (an empty one as empty)
+  // the messages quote the numbers as the fields show them; no responsible given is nothing to
+  // ask about (it is saved padded)
   if (isNew() && !newNumberAccepted(typedId, edtID)) return false;
-  if (!(l.distrExists && l.distrExists(respId)) &&
+  if (!edtRespID->text().isEmpty() && !(l.distrExists && l.distrExists(respId)) &&
       !confirmed(QStringLiteral("Дистрибьютор с номером ") + quoted(edtRespID->text()) +
                      QStringLiteral(" отсутствует.") +
                      QLatin1Char('\r') + QStringLiteral("Внести не смотря на это?"),
                  edtRespID))
     return false;
-  if (!storeAccepted(edtStoreID)) return false;
+  // a new store may hold its own power of attorney: it exists once it is saved
+  const bool ownAttorney = isNew() && storedNumber(edtStoreID) == edtID->text();
+  if (!ownAttorney && !storeAccepted(edtStoreID)) return false;
   if (!listChosen(cbxSupllyPC, QStringLiteral("Не выбрана категория цен при закупке!"))) return false;
   if (!listChosen(cbxSalePC, QStringLiteral("Не выбрана категория цен при продаже!"))) return false;
   return true;

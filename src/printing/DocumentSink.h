@@ -23,7 +23,8 @@ class DocumentSink {
   virtual QString workbookPath(const QString& name) = 0;
 
   // A workbook has been written to `path`: the window opens it with the desktop's spreadsheet
-  // program and gives false when none could be started; the command line only gives true.
+  // program and tells the user where it is (and that no program started, when none did); the
+  // command line does nothing. False when the failure to start a program is still to be told.
   virtual bool openWorkbook(const QString& path) = 0;
 };
 

@@ -183,7 +183,9 @@ void ReviseReport::fillAllStores() {
 
 bool ReviseReport::checkGrantee(const QString& grantee) {
   if (inputs_.allStores || inputs_.storeId != grantee) return true;
-  core().showMessageDlg(caption(), QStringLiteral("Получатель не может совпадать с текущим складом!"), kMsgInfo);
+  QString text = QStringLiteral("Получатель не может совпадать с текущим складом!");
+  if (!granteeHint.isEmpty()) text += QLatin1Char('\r') + granteeHint;
+  core().showMessageDlg(caption(), text, kMsgInfo);
   return false;
 }
 

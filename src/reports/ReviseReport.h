@@ -44,6 +44,9 @@ class ReviseReport : public ReportModel {
   // False, after the message "Получатель не может совпадать с текущим складом!", when `grantee`
   // is the store itself (one store's reconciliation only).
   bool checkGrantee(const QString& grantee);
+  // Where the grantee is chosen, said after that refusal (the window's field, the command line's
+  // option); nothing when empty.
+  QString granteeHint;
 
   QString caption() const override;
   QVector<ColumnDef> columns() const override;

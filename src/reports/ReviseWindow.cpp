@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ui/DateEdit.h"
 
@@ -37,6 +38,7 @@ QComboBox* makeCombo(QWidget* parent, const char* name) {
 ReviseWindow::ReviseWindow(ReviseReport& report, Participants& participants, Catalogue& catalogue, QWidget* parent)
     : ReportWindow(report, "RepReviseFRM", reviseOptions(), parent), report_(report) {
   build(participants, catalogue);
+  report_.granteeHint = QStringLiteral("Выберите другой склад в поле \"Получатель:\" этого окна.");
   readSelection = [this] { readControls(); };
   // "Выбрать" shows the balances it computed, or none after a failure; a grantee that is the
   // store itself is refused and leaves the last result as it was
@@ -122,10 +124,9 @@ void ReviseWindow::build(Participants& participants, Catalogue& catalogue) {
     cbxProductType_->addItems(ReviseReport::productTypeNames());
     cbxProductType_->setCurrentIndex(0);
     grid->addWidget(cbxProductType_, 7, 1, 1, 2);
-    panel->setFixedHeight(276);
-  } else {
-    panel->setFixedHeight(180);
   }
+  // the design heights, or what the controls need in the font in use: no drop-down is squashed
+  panel->setFixedHeight(std::max(report_.allStores() ? 276 : 180, grid->sizeHint().height()));
   grid->setColumnStretch(2, 1);
   dteFirst_->setDate(QDate::currentDate());
   dteLast_->setDate(QDate::currentDate());

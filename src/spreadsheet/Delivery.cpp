@@ -38,4 +38,22 @@ bool openWithSpreadsheetProgram(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+bool openFolderOnDesktop(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+}
+
+void deliverWorkbook(Seam& seam, const QString& path, const Desktop& desktop) {
+  const QString caption = QString::fromUtf8(kDeliveryCaption);
+  const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  const QString folder = QFileInfo(path).absolutePath();
+  QString text;
+  if (!desktop.openFile(path)) text = QString::fromUtf8(kStartErrorText) + QLatin1Char('\r');
+  text += QStringLiteral("Книга сохранена в файле:\r") + file + QStringLiteral("\rОткрыть папку с файлом?");
+  if (seam.showMessage(caption, text, kMsgQuestion) != mrYes) return;
+  if (!desktop.openFolder(folder))
+    seam.showMessage(caption, QStringLiteral("Не удалось открыть папку:\r") + QDir::toNativeSeparators(folder),
+                     kMsgInfo);
+}
+
 }  // namespace tvx::sheet

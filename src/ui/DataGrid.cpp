@@ -2,11 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "data/ListModel.h"
 #include "ui/GridSearch.h"
+#include "util/IdValidator.h"
 
 namespace tvx {
 
@@ -103,6 +105,14 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
     event->accept();
     openSearch();
+    return;
+  }
+  // Enter on a row does what a double-click on it does, where a row's activation means something;
+  // elsewhere Enter goes on to the window (its default button)
+  if (isPlainEnter(event) && currentIndex().isValid() &&
+      isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowActivated))) {
+    event->accept();
+    emit rowActivated(currentIndex().row());
     return;
   }
   QTableView::keyPressEvent(event);

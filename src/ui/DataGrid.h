@@ -1,7 +1,8 @@
 #pragma once
 // The read-only grid of the main window's lists. Ctrl+F searches its rows; double-clicking
 // the border between two column titles fits the column on the left to its content; Tab and
-// Shift+Tab leave it.
+// Shift+Tab leave it. Double-clicking a row activates it (rowActivated); so does Enter on it
+// where the activation is connected to something.
 #include <QTableView>
 #include <QVector>
 

@@ -1,6 +1,7 @@
 #include "ui/DateEdit.h"
 
 #include <QFocusEvent>
+#include <QTimer>
 
 namespace tvx {
 
@@ -28,6 +29,15 @@ bool DateEdit::isImpossible() const {
 void DateEdit::setDate(const QDate& date) {
   m_last = date.isValid() ? date : QDate();
   setText(m_last.isValid() ? m_last.toString(kDateFormat) : QString());
+}
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // After a click has placed the cursor: the whole date is selected with the cursor at its start,
+  // so that the digits typed next fill the field from its first position.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) setSelection(int(text().size()), -int(text().size()));
+  });
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {

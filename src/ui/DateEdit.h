@@ -19,6 +19,9 @@ class DateEdit : public QLineEdit {
   bool isImpossible() const;
 
  protected:
+  // Entering the field selects the whole date, the cursor at its start: typing replaces it
+  // from the first digit on, wherever the field was clicked.
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

@@ -138,7 +138,9 @@ QPlainTextEdit* EditDialog::makeRemark(const char* name, RemarkEnter enter) {
 
 void EditDialog::makeButtons() {
   rsbSave = makeDialogButton(this, "rsbSave", QStringLiteral("Сохранить"));
+  rsbSave->setToolTip(QStringLiteral("Сохранить сделанные изменения (F5)"));
   rsbCancel = makeDialogButton(this, "rsbCancel", QStringLiteral("Отмена"));
+  rsbCancel->setToolTip(QStringLiteral("Не сохранять сделанные изменения"));
   connect(rsbSave, &QPushButton::clicked, this, &EditDialog::save);
   connect(rsbCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -272,6 +274,8 @@ bool EditDialog::listChosen(QComboBox* c, const QString& refusal) {
   refuse(refusal, c);
   return false;
 }
+
+int EditDialog::askQuestion(const QString& text) { return m_seam.showMessage(m_caption, text, kMsgQuestion); }
 
 bool EditDialog::confirmed(const QString& text, QWidget* focus) {
   if (m_seam.showMessage(m_caption, text, kMsgQuestion) == mrYes) return true;

@@ -83,8 +83,8 @@ class EditDialog : public QDialog {
   // every other field, with RemarkEnter::MovesOn; it starts a new line with RemarkEnter::NewLine.
   enum class RemarkEnter { MovesOn, NewLine };
   QPlainTextEdit* makeRemark(const char* name, RemarkEnter enter);
-  // rsbSave and rsbCancel: Save (and F5) runs save(), Cancel rejects. Neither becomes the
-  // default button, so Enter keeps moving between the fields.
+  // rsbSave and rsbCancel: Save (and F5) runs save(), Cancel rejects; their hints say so. Neither
+  // becomes the default button, so Enter keeps moving between the fields.
   void makeButtons();
 
   // A labelled control in the grid. The label names the control (its buddy), wraps when long
@@ -129,6 +129,8 @@ class EditDialog : public QDialog {
   // True when the list has an entry chosen; otherwise `refusal` as with refuse(), the focus
   // going to the list.
   bool listChosen(QComboBox* c, const QString& refusal);
+  // A question under the dialog's caption; the answer (one of MsgResult).
+  int askQuestion(const QString& text);
   // A question under the dialog's caption: true on Yes; any other answer puts the focus on
   // `focus` and gives false.
   bool confirmed(const QString& text, QWidget* focus);

@@ -35,6 +35,12 @@ void installIdFilter(QLineEdit* edit, int maxLength) {
   edit->setValidator(new IdValidator(maxLength, edit));
 }
 
+bool isPlainEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
 namespace {
 
 // Turns Enter into Tab for the widgets it watches.
@@ -44,10 +50,7 @@ class EnterMovesFocusFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (!isPlainEnter(event)) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     // An open drop-down list takes Enter as its choice.

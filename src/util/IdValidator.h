@@ -2,9 +2,11 @@
 // Input helpers shared by the number fields and the dialogs:
 //  - IdValidator lets only the digits 0-9 into a field, whether typed, pasted or dropped;
 //  - installIdFilter puts it on a line edit together with the field's maximum length;
-//  - installEnterMovesFocus makes Enter in an edit move to the next control.
+//  - installEnterMovesFocus makes Enter in an edit move to the next control; isPlainEnter tells
+//    that key.
 #include <QValidator>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -32,6 +34,9 @@ bool isDigitsOnly(const QString& text);
 // Puts the digits-only validator on the field and limits its length; maxLength <= 0 leaves
 // the length unlimited (it never blocks input altogether).
 void installIdFilter(QLineEdit* edit, int maxLength);
+
+// A key press of Enter (Return or the keypad's Enter) with no modifier but the keypad's.
+bool isPlainEnter(const QEvent* event);
 
 // Enter (either Return or the keypad Enter) in any line edit, spin field or drop-down of the
 // dialog moves the focus to the next control, as Tab does. Call it once all controls exist.

@@ -123,7 +123,9 @@ TEST_F(BatchTest, ReconciliationsOfOneAndOfSeveralStores) {
   ASSERT_EQ(run({"--report", "all-revise", "--grantee", "1"}, out("a.pdf")), 0) << message.toStdString();
   EXPECT_TRUE(pdfPages(out("a.pdf")).join(' ').contains(QStringLiteral("Категория цен: Продажная")));
   EXPECT_EQ(run({"--report", "revise", "--store", "1", "--grantee", "1"}, out("s.pdf")), 1);
-  EXPECT_TRUE(message.contains(QStringLiteral("Получатель не может совпадать с текущим складом!")));
+  EXPECT_TRUE(message.contains(QStringLiteral("Получатель не может совпадать с текущим складом!\n"
+                                              "Укажите другой склад в параметре --grantee.")))
+      << message.toStdString();
   EXPECT_EQ(run({"--report", "revise", "--store", "555", "--grantee", "1"}, out("s.pdf")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral("Склад не найден!")));
   EXPECT_EQ(filesLeft(), (QStringList{"a.pdf", "a.xlsx", "r.pdf"}));

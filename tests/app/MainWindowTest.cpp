@@ -2,6 +2,12 @@
 // navigation and the actions of a page change.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QToolButton>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSet>
+
 #include <QSignalSpy>
 
 #include <QFile>
@@ -135,6 +141,29 @@ TEST_F(MainWindowTest, ConnectedShowsThePagesWithPayupsHidden) {
   for (const char* name : {"cedStoreID", "cedDistrID", "oedCustID", "oedSenderID", "fedStoreID", "fedGranteeID",
                            "uedCustID", "bedCustID"})
     EXPECT_EQ(find<NumberEdit>(*w, name)->maxLength(), 7) << name;
+}
+
+// Every menu and every entry has its own Alt key; the captions read as they always have.
+TEST_F(MainWindowTest, MenusHaveAltKeys) {
+  writeSettingsIniText("DataBaseName=" + dataDir.path().toUtf8() + "/missing.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=x\r\n");
+  Office& d = makeOffice();
+  MainWindow w(d);
+  const auto check = [](const QList<QAction*>& actions, const QStringList& captions) {
+    QStringList keys, shown;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const QKeySequence key = QKeySequence::mnemonic(a->text());
+      EXPECT_FALSE(key.isEmpty()) << a->text().toStdString();
+      keys << key.toString();
+      shown << QString(a->text()).remove(QLatin1Char('&'));
+    }
+    EXPECT_EQ(shown, captions);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
+  };
+  const QList<QAction*> top = w.menuBar()->actions();
+  check(top, {"Настройки", "Справка", "Выход"});
+  check(top[0]->menu()->actions(), {"Изменить основные настройки", "Изменить дополнительные настройки"});
+  check(top[1]->menu()->actions(), {"О программе..."});
 }
 
 TEST_F(MainWindowTest, FailedConnectLeavesMenuAndStatusBarOnly) {
@@ -281,6 +310,51 @@ TEST_F(MainWindowTest, PageChangesReReadNoNumberList) {
   w->pcMain()->setCurrentIndex(2);
   EXPECT_EQ(office->money.financeList().param("StoreID").toString(), sample::kMainStore);
   EXPECT_EQ(office->participants.currentCustId(), sample::kIvanova);
+}
+
+// A period chosen on another page is the one the bonuses page lists when it is shown again; a
+// distributor's bonuses of every period leave its selector nothing to choose, and say so.
+TEST_F(MainWindowTest, TheBonusesPageListsThePeriodItsSelectorShows) {
+  auto w = openWindow();
+  w->pcMain()->setCurrentIndex(4);
+  ListDataSet& bonuses = office->bonuses.bonusList();
+  EXPECT_EQ(bonuses.recordCount(), 2);
+  int other = -1;
+  for (int i = 0; i < w->periodCodes().size(); ++i)
+    if (w->periodCodes()[i].toInt() != office->core.curPeriod) other = i;
+  ASSERT_GE(other, 0);
+  w->pcMain()->setCurrentIndex(1);
+  auto* orderPeriods = find<QComboBox>(*w, "ocbxPeriods");
+  orderPeriods->setCurrentIndex(other);
+  emit orderPeriods->activated(other);
+  const int chosen = w->periodCodes()[other].toInt();
+  ASSERT_EQ(office->core.curPeriod, chosen);
+
+  w->pcMain()->setCurrentIndex(4);
+  auto* bonusPeriods = find<QComboBox>(*w, "bcbxPeriods");
+  EXPECT_EQ(bonusPeriods->currentText(), periods::shortName(chosen));
+  EXPECT_EQ(bonuses.param("P").toInt(), chosen);
+  EXPECT_EQ(bonuses.recordCount(), 0);
+  EXPECT_EQ(office->bonuses.listedPeriod(), chosen);
+  auto* label = find<QLabel>(*w, "blblPeriod");
+  EXPECT_EQ(label->text(), "Период:");
+  EXPECT_TRUE(bonusPeriods->isEnabled());
+
+  // one distributor's bonuses: every period
+  ASSERT_TRUE(office->participants.custSelected(sample::kPetrov));
+  find<QToolButton>(*w, "brsbBonusShowAll")->click();
+  EXPECT_EQ(office->bonuses.listedPeriod(), 0);
+  EXPECT_EQ(bonuses.recordCount(), 1);
+  EXPECT_EQ(label->text(), "Бонусы дистрибьютора за все периоды");
+  EXPECT_FALSE(bonusPeriods->isEnabled());
+  find<QToolButton>(*w, "brsbBonusShowAll")->click();
+  EXPECT_TRUE(bonusPeriods->isEnabled());
+
+  // the finances page says what its selector is for: the period of a new record
+  w->pcMain()->setCurrentIndex(2);
+  auto* financePeriods = find<QLabel>(*w, "fllbPeriods");
+  EXPECT_EQ(financePeriods->text(), "Период новых записей:");
+  EXPECT_EQ(financePeriods->buddy(), find<QComboBox>(*w, "fcbxPeriods"));
 }
 
 TEST_F(MainWindowTest, PeriodSelectorsAndPageChanges) {

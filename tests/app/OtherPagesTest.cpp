@@ -174,7 +174,8 @@ TEST_F(OtherPagesTest, PriceListPageToolbarsSeriesAndCategories) {
                                      "Примечание"}));
   EXPECT_EQ(widths(series), widened(series, {70, 450, 200, 200, 100, 100, 500}));
   ASSERT_EQ(sm->rowCount(), 2);
-  const QStringList cosmetics = {"1", "Косметика", "Сетевой", "Продукция", "255", "16777215", ""};
+  // the colours are swatches, no text
+  const QStringList cosmetics = {"1", "Косметика", "Сетевой", "Продукция", "", "", ""};
   for (int i = 0; i < cosmetics.size(); ++i) EXPECT_EQ(cell(sm, 0, i), cosmetics[i]) << "column " << i;
   EXPECT_EQ(cell(sm, 1, 2), "Не сетевой");
   EXPECT_EQ(cell(sm, 1, 3), "Литература");
@@ -215,7 +216,7 @@ TEST_F(OtherPagesTest, PriceListGoodsGridHasAPriceColumnPerCategory) {
 
   ASSERT_EQ(m->rowCount(), 3);
   const QStringList cream = {"1001", "Крем для рук", money("10.50"), money("80.00"), money("99.99"), money("0.00"),
-                             "1",    "Косметика",    "Обычный",      "255",          "16777215",     "Сетевой"};
+                             "1",    "Косметика",    "Обычный",      "",             "",             "Сетевой"};
   for (int i = 0; i < cream.size(); ++i) EXPECT_EQ(cell(m, 0, i), cream[i]) << "column " << i;
   const QStringList catalogue = {"2001", "Каталог", money("0.00"), money("0.00"), money("10.00"), money("0.00"),
                                  "2",    "Литература", "Обычный", "",            "",              "Не сетевой"};
@@ -280,12 +281,32 @@ TEST_F(OtherPagesTest, PriceListRowsTakeTheirSeriesColours) {
     }
   }
   EXPECT_EQ(fg(goods, 1, 4), QColor(255, 0, 0));  // a price column of the second cream-series article
+  const auto column = [](const QAbstractItemModel* m, const char* title) {
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+  };
+  // a series without colours has no swatch
+  EXPECT_FALSE(series->index(1, column(series, "Цвет фона")).data(Qt::DecorationRole).isValid());
 
   // blue-green text on yellow, as the series table keeps them (0x00BBGGRR)
   execSql(db.path(), {"update SERIES set SERIE_FONT_COLOR = 8421376, SERIE_BACKGROUND_COLOR = 65535 where SERIE_ID = 2"});
   click(p, "prsbSerieUpdate");
   EXPECT_EQ(fg(series, 1, 1), QColor(0, 128, 128));
   EXPECT_EQ(bg(series, 1, 1), QColor(255, 255, 0));
+
+  // the colour columns show a swatch of the colour, not its number
+  click(p, "prsbGoodUpdate");
+  for (const QAbstractItemModel* m : {series, goods}) {
+    const int font = column(m, "Цвет шрифта"), back = column(m, "Цвет фона");
+    ASSERT_GE(font, 0);
+    ASSERT_GE(back, 0);
+    const int row = m == series ? 1 : 2;  // a cream of series 2 is the third article
+    EXPECT_EQ(m->index(row, font).data().toString(), "");
+    EXPECT_EQ(m->index(row, font).data(Qt::DecorationRole).value<QColor>(), QColor(0, 128, 128));
+    EXPECT_EQ(m->index(row, back).data(Qt::DecorationRole).value<QColor>(), QColor(255, 255, 0));
+    EXPECT_EQ(m->index(0, back).data(Qt::DecorationRole).value<QColor>(), QColor(Qt::white));
+  }
 }
 
 // ------------------------------------------------------------------ "Отчеты" and "Настройки"

@@ -112,6 +112,16 @@ TEST_F(SettingsDialogTest, FirstRunSaysWhoseNumberItIs) {
   auto* hint = first.findChild<QLabel*>("lblIDHint");
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Номер собственного склада офиса.")));
+  // shown whole, every field below it too
+  showActive(first);
+  EXPECT_GE(hint->width(), hint->sizeHint().width());
+  EXPECT_GE(hint->height(), hint->sizeHint().height());
+  for (const QWidget* w : first.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->parentWidget() != &first) continue;
+    EXPECT_TRUE(first.rect().contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_GE(w->height(), std::min(w->sizeHint().height(), w->minimumSizeHint().height()))
+        << w->objectName().toStdString();
+  }
   SettingsDialog change(1, valid("0000001"), lookups(), seam);
   EXPECT_EQ(change.findChild<QLabel*>("lblIDHint"), nullptr);
 }

@@ -3,6 +3,8 @@
 // key; the correction refusing a missing type and a negative value, two decimals kept.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "bonuses/BonusDialog.h"
 #include "support/DialogTestUtil.h"
 #include "util/PeriodCodes.h"
@@ -133,6 +135,7 @@ TEST_F(BonusDialogTest, TheCorrectionNeedsATypeAndNoNegativeValue) {
   showActive(dlg);
   EXPECT_EQ(dlg.windowTitle(), "Выбор типа коррекции бонуса");
   EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->text(), "Выбрать");
+  EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Выбрать (F5)");
   EXPECT_EQ(list(dlg, "cbxTypeCB")->currentIndex(), 0);
   EXPECT_EQ(child<QDoubleSpinBox>(dlg, "rseAmountCB")->decimals(), 2);
   list(dlg, "cbxTypeCB")->setCurrentIndex(-1);

@@ -239,3 +239,31 @@ TEST_F(GoodDialogTest, HeightFollowsTheCategoriesAndF5Saves) {
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.values().article, 555);
 }
+
+// Escape (or "Отмена") after typing asks before the typed values are thrown away; untouched, the
+// dialog closes at once.
+TEST_F(GoodDialogTest, EscapeAfterTypingAsksBeforeThrowingTheValuesAway) {
+  const QString question = QStringLiteral("Информация о продукции изменена.\rЗакрыть без сохранения изменений?");
+  GoodDialog untouched(0, kNewCaption, fresh(), lookups(), seam);
+  showActive(untouched);
+  QTest::keyClick(&untouched, Qt::Key_Escape);
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_FALSE(untouched.isVisible());
+
+  GoodDialog dlg(0, kNewCaption, fresh(), lookups(), seam);
+  showActive(dlg);
+  edit(dlg, "edtName")->setFocus();
+  QTest::keyClicks(edit(dlg, "edtName"), "Krem");
+  seam.answers = {mrNo};
+  QTest::keyClick(edit(dlg, "edtName"), Qt::Key_Escape);
+  EXPECT_EQ(seam.texts(), QStringList{question});
+  EXPECT_EQ(seam.messages[0].caption, kNewCaption);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(edit(dlg, "edtName")->text(), "Krem");
+
+  seam.answers = {mrYes};
+  click(dlg, "rsbCancel");
+  EXPECT_EQ(seam.messages.size(), 2u);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}

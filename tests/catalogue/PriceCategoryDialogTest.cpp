@@ -92,6 +92,7 @@ TEST_F(PriceCategoryDialogTest, FieldsKeysAndLimits) {
   EXPECT_TRUE(seam.messages.empty());
   EXPECT_EQ(dlg.windowTitle(), kNewCaption);
   EXPECT_EQ(dlg.size(), QSize(632, 152));
+  EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Сохранить сделанные изменения (F5)");
   EXPECT_FALSE(number(dlg)->isReadOnly());
   EXPECT_TRUE(number(dlg)->alignment() & Qt::AlignRight);
   number(dlg)->setValue(-5);

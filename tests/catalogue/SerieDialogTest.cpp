@@ -149,6 +149,7 @@ TEST_F(SerieDialogTest, FieldsKeysAndLimits) {
   // the given size is the smallest; the dialog grows when its labels need more in the font in use
   EXPECT_GE(dlg.width(), 632);
   EXPECT_GE(dlg.height(), 248);
+  EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Сохранить сделанные изменения (F5)");
   EXPECT_FALSE(spin(dlg, "rseID")->isReadOnly());
   spin(dlg, "rseID")->setValue(-1);
   EXPECT_EQ(spin(dlg, "rseID")->value(), 0);

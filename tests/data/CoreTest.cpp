@@ -108,12 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "/missing.fdb\r\nDBLogin=SYSDBA\r\nDBPassword=x\r\nCurOC=A\r\n");
                        },
                        "Ошибка связи с базой данных!"},
-        ConnectFailure{"AdditionalSettingsMissingAndDialogCancelled",
-                       [](OfficeFixture& f) {
-                         f.writeSettingsIni();
-                         f.seam.settingsDialogs.push_back(std::nullopt);
-                       },
-                       "Вы не указали дополнительные настройки!\rБез них нормальная работа программы не возможна."},
         ConnectFailure{"NumberLengthAboveTen",
                        [](OfficeFixture& f) {
                          f.writeSettingsIni();
@@ -123,6 +117,40 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Ошибка импортирования настроек!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Cancelling the additional settings on the first run offers them again; declining says when
+// they are asked for next, and the start fails.
+TEST_F(CoreTest, CancelledAdditionalSettingsAreOfferedAgainUntilGivenOrDeclined) {
+  const QString question = QStringLiteral(
+      "Вы не указали дополнительные настройки!\rБез них нормальная работа программы не возможна.\r"
+      "Указать их сейчас?");
+  writeSettingsIni();
+  DbSettingsValues office;
+  office.mainStoreId = "0000001";
+  seam.settingsDialogs = {std::nullopt, std::nullopt, office};
+  seam.answers = {mrYes, mrYes};
+  Office& d = makeOffice();
+  ASSERT_TRUE(d.core.connect()) << seam.texts().join(" | ").toStdString();
+  EXPECT_FALSE(d.core.initError);
+  EXPECT_EQ(seam.settingsModes, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(seam.texts(), (QStringList{question, question}));
+  EXPECT_EQ(seam.messages[0].caption, kInit);
+  EXPECT_EQ(seam.messages[0].buttons, kMsgQuestion);
+  EXPECT_EQ(d.core.settings.mainStoreId, "0000001");
+}
+
+TEST_F(CoreTest, DecliningTheAdditionalSettingsSaysWhenTheyAreAskedForAgain) {
+  writeSettingsIni();
+  seam.settingsDialogs = {std::nullopt};
+  seam.answers = {mrNo};
+  Office& d = makeOffice();
+  EXPECT_FALSE(d.core.connect());
+  EXPECT_TRUE(d.core.initError);
+  ASSERT_EQ(seam.messages.size(), 2u) << seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(seam.messages[1].caption, kInit);
+  EXPECT_EQ(seam.messages[1].text, "Программа запросит дополнительные настройки при следующем запуске.");
+  EXPECT_EQ(seam.messages[1].buttons, kMsgInfo);
+}
 
 TEST_F(CoreTest, SettingsReadErrorAtStartIsAConnectionErrorNotAFirstRun) {
   writeSettingsIni();

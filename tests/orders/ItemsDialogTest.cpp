@@ -25,7 +25,12 @@ using namespace tvx::test;
 namespace {
 
 const QString kCaption = QStringLiteral("Редактирование детализации заказа № 731");
-const QString kOversold = QStringLiteral("Внимание! Пересписание продукции!\rСохранить не смотря на это?");
+// The overselling question: the fixed words, then one line for each oversold article.
+QString oversold(const QStringList& lines) {
+  return QStringLiteral("Внимание! Пересписание продукции!\r") + lines.join(QLatin1Char('\r')) +
+         QStringLiteral("\rСохранить не смотря на это?");
+}
+const QString kShampooShort = QStringLiteral("Артикул 1002 \"Шампунь\": заказано 1, на складе 0, не хватает 1.");
 const QString kWrongQty =
     QStringLiteral("Внимание! Указано неправильное количество продукции!\rСохранить не смотря на это?");
 
@@ -228,7 +233,8 @@ TEST_F(ItemsDialogTest, BalanceIsAvailableLessQuantityOnSilverInRedBlueOrBlack) 
   std::sort(balanceCalls.begin(), balanceCalls.end());
   EXPECT_EQ(balanceCalls, (QList<int>{1001, 1002, 1003}));
   EXPECT_EQ(text(m, 1, C::ColBalance), "4");
-  EXPECT_EQ(seam.texts(), QStringList{kOversold});
+  EXPECT_EQ(seam.texts(),
+            QStringList{oversold({"Артикул 1003 \"Мыло\": заказано 11, на складе 10, не хватает 1."})});
   EXPECT_EQ(current(dlg), m->index(2, C::ColArticle));
 }
 
@@ -306,6 +312,32 @@ TEST_F(ItemsDialogTest, DeletingAsksFirstAndOnlyForALineWithAnArticle) {
   EXPECT_GE(m->rowCount(), 1);
 }
 
+TEST_F(ItemsDialogTest, DeleteOrCtrlDeleteInTheGridRemovesTheLineAfterTheQuestion) {
+  const QVector<ItemLine> lines{{1001, 1, dec("2.35"), dec("50.00")}, {1003, 2, dec("0.50"), dec("12.34")}};
+  ItemsDialog dlg(kCaption, context(), lines, seam);
+  showActive(dlg);
+  QTableView* grid = dlg.grid();
+  grid->setFocus();
+  grid->setCurrentIndex(dlg.model()->index(1, C::ColName));
+  seam.answers = {mrNo};
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(seam.texts(), QStringList{"Удалить текущую запись?"});
+  EXPECT_EQ(dlg.lines(), lines);
+
+  seam.answers = {mrYes};
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(dlg.lines(), QVector<ItemLine>{lines[0]});
+
+  // Delete inside an editor stays the editor's: the line is kept.
+  grid->setCurrentIndex(dlg.model()->index(0, C::ColQty));
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);  // the editor is open
+  seam.messages.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_TRUE(seam.messages.empty());
+  EXPECT_EQ(dlg.lines().size(), 1);
+}
+
 // Save: the first line that is oversold or has a quantity of 0 or less is asked about.
 struct SaveCase {
   const char* name;
@@ -343,14 +375,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ItemsSave,
     ::testing::Values(
         SaveCase{"allFine", {{1001, 5, s1, p1}, {1003, 1, s1, p1}}, mrNo, "", true, 0, 0},
-        SaveCase{"oversoldNo", {{1001, 5, s1, p1}, {1002, 1, s1, p1}}, mrNo, kOversold, false, 1, C::ColArticle},
-        SaveCase{"oversoldYes", {{1001, 5, s1, p1}, {1002, 1, s1, p1}}, mrYes, kOversold, true, 0, 0},
+        SaveCase{"oversoldNo", {{1001, 5, s1, p1}, {1002, 1, s1, p1}}, mrNo, oversold({kShampooShort}), false, 1,
+                 C::ColArticle},
+        SaveCase{"oversoldYes", {{1001, 5, s1, p1}, {1002, 1, s1, p1}}, mrYes, oversold({kShampooShort}), true, 0, 0},
         SaveCase{"zeroQtyNo", {{1001, 1, s1, p1}, {1003, 0, s1, p1}}, mrNo, kWrongQty, false, 1, C::ColQty},
         SaveCase{"negativeQtyYes", {{1003, -1, s1, p1}}, mrYes, kWrongQty, true, 0, 0},
         // Nothing in stock and nothing taken: a balance of 0 is no overselling.
         SaveCase{"noStockZeroQtyAsksQuantity", {{1002, 0, s1, p1}}, mrCancel, kWrongQty, false, 0, C::ColQty},
-        SaveCase{"firstLineDecides", {{1001, 6, s1, p1}, {1003, 0, s1, p1}}, mrNo, kOversold, false, 0,
-                 C::ColArticle}),
+        SaveCase{"firstLineDecides", {{1001, 6, s1, p1}, {1003, 0, s1, p1}}, mrNo,
+                 oversold({"Артикул 1001 \"Крем для рук\": заказано 6, на складе 5, не хватает 1."}), false, 0,
+                 C::ColArticle},
+        // every oversold article is named, an article outside the look-up by its number only
+        SaveCase{"everyOversoldLineNamed",
+                 {{1001, 7, s1, p1}, {1003, 2, s1, p1}, {1002, 1, s1, p1}, {100, 4, s1, p1}}, mrNo,
+                 oversold({"Артикул 1001 \"Крем для рук\": заказано 7, на складе 5, не хватает 2.", kShampooShort,
+                           "Артикул 100: заказано 4, на складе 0, не хватает 4."}),
+                 false, 0, C::ColArticle}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemsDialogTest, OversoldLineWithZeroQuantityGetsOnlyTheStockQuestion) {
@@ -358,7 +398,8 @@ TEST_F(ItemsDialogTest, OversoldLineWithZeroQuantityGetsOnlyTheStockQuestion) {
   ItemsDialog dlg(kCaption, context(), {{1002, 0, dec("1.00"), dec("99.99")}}, seam);
   seam.answers = {mrNo};
   dlg.save();
-  EXPECT_EQ(seam.texts(), QStringList{kOversold});
+  EXPECT_EQ(seam.texts(),
+            QStringList{oversold({"Артикул 1002 \"Шампунь\": заказано 0, на складе -3, не хватает 3."})});
   EXPECT_EQ(current(dlg), dlg.model()->index(0, C::ColArticle));
   EXPECT_NE(dlg.result(), QDialog::Accepted);
 }

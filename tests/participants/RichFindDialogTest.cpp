@@ -145,4 +145,30 @@ TEST_F(RichFindDialogTest, WideWindowsFitTheColumnsToTheirContent) {
   EXPECT_EQ(grid->columnWidth(1), 330);
 }
 
+// Enter on a row, or a double-click on it, chooses it as "Выбрать" does.
+TEST_F(RichFindDialogTest, EnterOrADoubleClickOnARowChoosesIt) {
+  Office& d = sampleOffice();
+  for (const bool enter : {true, false}) {
+    RichFind finder(d.core, 0);
+    RichFindDialog dlg(finder);
+    showActive(dlg);
+    DataGrid* grid = child<DataGrid>(dlg, "edgStores");
+    const QModelIndex row = grid->model()->index(2, 1);
+    grid->setCurrentIndex(row);
+    if (enter) {
+      grid->setFocus();
+      QTest::keyClick(grid, Qt::Key_Return);
+    } else {
+      // what a mouse sends: press, release, double-click, release
+      const QPoint at = grid->visualRect(row).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << enter;
+    EXPECT_FALSE(dlg.isVisible()) << enter;
+    EXPECT_EQ(finder.result(), sample::kLeninStore) << enter;
+  }
+}
+
 }  // namespace

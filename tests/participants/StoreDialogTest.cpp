@@ -78,11 +78,13 @@ TEST_F(StoreDialogTest, SaveChecksRunInOrderAndFocusTheField) {
       {
           {"Номер не заполнен!", kMsgInfo, "edtID", [&] { edit(dlg, "edtID")->setText("5"); }},
           {"Номер \"0000005\" занят! Введите другой номер.", kMsgInfo, "edtID",
-           [&] { edit(dlg, "edtID")->setText("6"); }},
-          // Any answer but Yes counts as No; the empty responsible number stays empty on screen
-          // (it is saved padded)
-          {"Дистрибьютор с номером \"\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtRespID",
-           [&] { edit(dlg, "edtRespID")->setText("12"); }},
+           [&] {
+             edit(dlg, "edtID")->setText("6");
+             edit(dlg, "edtRespID")->setText("77");
+           }},
+          // Any answer but Yes counts as No
+          {"Дистрибьютор с номером \"0000077\" отсутствует.\rВнести не смотря на это?", kMsgQuestion,
+           "edtRespID", [&] { edit(dlg, "edtRespID")->setText("12"); }},
           {"Склад с номером \"0000099\" отсутствует.\rВнести не смотря на это?", kMsgQuestion, "edtStoreID",
            [&] { edit(dlg, "edtStoreID")->setText("1"); }},
           {"Не выбрана категория цен при закупке!", kMsgInfo, "cbxSupllyPC",
@@ -101,21 +103,50 @@ TEST_F(StoreDialogTest, SaveChecksRunInOrderAndFocusTheField) {
   EXPECT_EQ(out.regDate, QDate(2024, 3, 15));
 }
 
-TEST_F(StoreDialogTest, AnsweringYesSavesThePaddedResponsibleAndAnAbsentStore) {
-  StoreValues v = fresh();
-  v.storeId = QStringLiteral("0000077");
-  v.salePc = 3;
-  StoreDialog dlg(0, kNewCaption, v, lookups(), seam);
-  edit(dlg, "edtID")->setText("8");
-  seam.answers = {mrYes, mrYes};
-  dlg.save();
-  ASSERT_EQ(seam.messages.size(), 2u);
-  EXPECT_EQ(seam.messages[0].text, "Дистрибьютор с номером \"\" отсутствует.\rВнести не смотря на это?");
-  EXPECT_EQ(seam.messages[1].text, "Склад с номером \"0000077\" отсутствует.\rВнести не смотря на это?");
-  EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(dlg.values().respId, "0000000");
-  EXPECT_EQ(dlg.values().storeId, "0000077");
-  EXPECT_EQ(dlg.values().supplyPc, 1);
+// No responsible given is nothing to ask about: it is saved padded. An absent power-of-attorney
+// store is asked about, unless it is the store being created (the first store of an office holds
+// its own).
+TEST_F(StoreDialogTest, OnlyAnAbsentOtherStoreIsAskedAbout) {
+  const QString absent = QStringLiteral("Склад с номером \"%1\" отсутствует.\rВнести не смотря на это?");
+  const struct {
+    const char* attorney;
+    const char* typed;
+    int answer;
+    QStringList questions;
+    bool saved;
+  } cases[] = {
+      {"0000077", "8", mrYes, {absent.arg("0000077")}, true},
+      {"0000008", "8", mrNo, {}, true},
+      {"0000008", "9", mrNo, {absent.arg("0000008")}, false},
+  };
+  for (const auto& c : cases) {
+    seam.messages.clear();
+    StoreValues v = fresh();
+    v.storeId = QString::fromLatin1(c.attorney);
+    v.salePc = 3;
+    StoreDialog dlg(0, kNewCaption, v, lookups(), seam);
+    edit(dlg, "edtID")->setText(c.typed);
+    seam.answers = {c.answer};
+    dlg.save();
+    EXPECT_EQ(seam.texts(), c.questions) << c.attorney << " " << c.typed;
+    EXPECT_EQ(dlg.result() == QDialog::Accepted, c.saved) << c.attorney << " " << c.typed;
+    if (!c.saved) continue;
+    EXPECT_EQ(dlg.values().respId, "0000000");
+    EXPECT_EQ(dlg.values().storeId, QString::fromLatin1(c.attorney));
+    EXPECT_EQ(dlg.values().supplyPc, 1);
+  }
+}
+
+// Every drop-down shows its longest entry whole; Save's hint names F5.
+TEST_F(StoreDialogTest, DropDownsShowTheirLongestEntryAndSaveNamesF5) {
+  StoreDialog dlg(1, kEditCaption, stored(), lookups(), seam);
+  showActive(dlg);
+  for (QComboBox* c : dlg.findChildren<QComboBox*>()) {
+    int longest = 0;
+    for (int i = 0; i < c->count(); ++i) longest = std::max(longest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    EXPECT_GT(c->width(), longest) << c->objectName().toStdString();
+  }
+  EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Сохранить сделанные изменения (F5)");
 }
 
 TEST_F(StoreDialogTest, NewNumberThatIsEmptyOrTheMarkerIsRefusedBeforeTheTakenCheck) {

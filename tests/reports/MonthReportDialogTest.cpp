@@ -4,6 +4,8 @@
 // question was not answered Yes) until the report is made.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@ TEST(MonthReportDialog, OpensWithTheValuesAndChecksPeriodAndKind) {
   showActive(dlg);
   EXPECT_EQ(dlg.windowTitle(), "Ежемесячный отчет");
   EXPECT_EQ(dlg.size(), QSize(632, 336));
+  EXPECT_EQ(child<QPushButton>(dlg, "rsbSave")->toolTip(), "Сохранить сделанные изменения (F5)");
   EXPECT_EQ(dlg.periodBox()->currentText(), "Апрель 2027 г.");
   EXPECT_EQ(dlg.periodBox()->count(), 2);
   EXPECT_EQ(dlg.directoryEdit()->toolTip(), "Директория для сохранения файлов отчета:\r/home/office");

@@ -86,6 +86,15 @@ class ReviseReportTest : public ::testing::Test, public OfficeFixture {
     in.period = d.core.curPeriod;
     return in;
   }
+  // Every store against the main store, valued in its sale category.
+  static ReviseInputs severalStores(const Office& d) {
+    ReviseInputs in;
+    in.allStores = true;
+    in.granteeId = sample::kMainStore;
+    in.period = d.core.curPeriod;
+    in.pc = 2;
+    return in;
+  }
   std::unique_ptr<ReviseReport> report(Office& d, const ReviseInputs& in) {
     return std::make_unique<ReviseReport>(d.core, d.catalogue, d.participants, documents, in);
   }
@@ -144,11 +153,7 @@ TEST_F(ReviseReportTest, BalancesForEachFilterAgainstHandFigures) {
 
 TEST_F(ReviseReportTest, SeveralStoresSkipTheGranteeAndValueTheStock) {
   Office& d = office();
-  ReviseInputs in;
-  in.allStores = true;
-  in.granteeId = sample::kMainStore;
-  in.period = d.core.curPeriod;
-  in.pc = 2;
+  const ReviseInputs in = severalStores(d);
   auto r = report(d, in);
   const struct {
     int storeType, productType;
@@ -346,6 +351,37 @@ TEST_F(ReviseReportTest, APaymentRecordedTodayShowsInTheReconciliationWindow) {
   EXPECT_EQ(w.gridModel()->rowCount(), 0);
 }
 
+// Neither window squashes a drop-down: each gets the height it asks for.
+TEST_F(ReviseReportTest, TheSelectionControlsOfBothWindowsGetTheirHeight) {
+  Office& d = office();
+  const ReviseInputs all = severalStores(d);
+  for (const ReviseInputs& in : {lenin(d), all}) {
+    ReviseReport r(d.core, d.catalogue, d.participants, documents, in);
+    ReviseWindow w(r, d.participants, d.catalogue);
+    w.show();
+    QApplication::processEvents();
+    for (QComboBox* c : w.selectionPanel()->findChildren<QComboBox*>()) {
+      EXPECT_GE(c->height(), c->sizeHint().height()) << c->objectName().toStdString() << " " << in.allStores;
+      EXPECT_TRUE(w.selectionPanel()->rect().contains(QRect(c->mapTo(w.selectionPanel(), QPoint()), c->size())))
+          << c->objectName().toStdString() << " " << in.allStores;
+    }
+  }
+}
+
+// The window's refusal of the store as its own grantee says where the grantee is chosen, and
+// puts the focus there.
+TEST_F(ReviseReportTest, TheWindowSaysWhereTheGranteeIsChosen) {
+  Office& d = office();
+  ReviseInputs same = lenin(d);
+  same.granteeId = same.storeId;
+  ReviseReport r(d.core, d.catalogue, d.participants, documents, same);
+  ReviseWindow w(r, d.participants, d.catalogue);
+  showActive(w);
+  EXPECT_EQ(seam.texts(), QStringList{"Получатель не может совпадать с текущим складом!\r"
+                                      "Выберите другой склад в поле \"Получатель:\" этого окна."});
+  EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(w, "cbxGrantee"));
+}
+
 TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
   Office& d = office();
   // the lines of one store never outlive their transaction; those of several stores are cleared
@@ -360,12 +396,7 @@ TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
   EXPECT_EQ(scalar("select count(*) from REP_ALL_REVISE"), 2);
 
   d.money.allStoresRevise();
-  ReviseInputs all;
-  all.allStores = true;
-  all.granteeId = sample::kMainStore;
-  all.period = d.core.curPeriod;
-  all.pc = 2;  // the main store's sale category
-  EXPECT_EQ(moneyDialogs.revisesShown.at(1), all);
+  EXPECT_EQ(moneyDialogs.revisesShown.at(1), severalStores(d));  // the main store's sale category
   EXPECT_EQ(scalarText("select list(REP_AR_OC) from REP_ALL_REVISE"), "OTHER");  // another operator's line stays
   EXPECT_FALSE(d.money.storeRevise(QStringLiteral("0000555")));
   EXPECT_EQ(moneyDialogs.revisesShown.size(), 2u);
@@ -373,16 +404,12 @@ TEST_F(ReviseReportTest, TheLaunchersOpenTheWindowAndClearTheLinesAfterIt) {
 
 TEST_F(ReviseReportTest, TheSeveralStoresWindowListsTheStoresOfTheChosenTypes) {
   Office& d = office();
-  ReviseInputs in;
-  in.allStores = true;
-  in.granteeId = sample::kMainStore;
-  in.period = d.core.curPeriod;
-  in.pc = 2;
+  const ReviseInputs in = severalStores(d);
   ReviseReport r(d.core, d.catalogue, d.participants, documents, in);
   ReviseWindow w(r, d.participants, d.catalogue);
   w.show();
   EXPECT_EQ(w.windowTitle(), "Сверка с несколькими складами");
-  EXPECT_EQ(w.selectionPanel()->height(), 276);
+  EXPECT_GE(w.selectionPanel()->height(), 276);
   auto* pc = child<QComboBox>(w, "cbxPC");
   auto* storeType = child<QComboBox>(w, "cbxStoreType");
   auto* productType = child<QComboBox>(w, "cbxProductType");

@@ -1,5 +1,5 @@
 // Delivery of a written workbook: the export folder, new file names that never meet an existing
-// file, and opening through the desktop.
+// file, opening through the desktop, and what the user is told about the file.
 #include "spreadsheet/Delivery.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "spreadsheet/ExportSheet.h"
 #include "spreadsheet/ReadBack.h"
+#include "support/ScriptedSeam.h"
 
 using namespace tvx::sheet;
 
@@ -92,7 +93,7 @@ TEST(Delivery, ExportFolderIsDocumentsWhenItExistsElseHome) {
 }
 
 // Stands in for the desktop: records the files it is asked to open.
-class Desktop : public QObject {
+class UrlRecorder : public QObject {
   Q_OBJECT
  public:
   QList<QUrl> opened;
@@ -103,7 +104,7 @@ class Desktop : public QObject {
 TEST(Delivery, OpensAnExistingFileThroughTheDesktop) {
   QTemporaryDir dir;
   const QString path = dir.filePath("Книга.xlsx");
-  Desktop desktop;
+  UrlRecorder desktop;
   QDesktopServices::setUrlHandler("file", &desktop, "open");
   const bool missing = openWithSpreadsheetProgram(path);
   QFile f(path);
@@ -115,6 +116,74 @@ TEST(Delivery, OpensAnExistingFileThroughTheDesktop) {
   EXPECT_FALSE(missing);
   EXPECT_TRUE(existing);
   EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+}
+
+// After an export the user learns where the file is and may open its folder; a spreadsheet
+// program that does not start is said, with the path.
+struct DeliveryCase {
+  const char* name;
+  bool fileOpens;
+  int answer;
+  bool folderOpens;
+  bool startError;           // the first message begins with kStartErrorText
+  bool folderAsked;          // the folder was handed to the desktop
+  const char* folderRefusal;  // empty: no second message
+};
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkbookDelivery : public ::testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(WorkbookDelivery, SaysWhereTheFileIsAndOffersItsFolder) {
+  const DeliveryCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Заказ 731 2027-03-05 14-07-09.xlsx");
+  tvx::test::ScriptedSeam seam;
+  seam.answers = {c.answer};
+  QStringList files, folders;
+  tvx::sheet::Desktop desktop;
+  desktop.openFile = [&](const QString& p) {
+    files << p;
+    return c.fileOpens;
+  };
+  desktop.openFolder = [&](const QString& f) {
+    folders << f;
+    return c.folderOpens;
+  };
+  deliverWorkbook(seam, path, desktop);
+
+  EXPECT_EQ(files, QStringList{path});
+  const QString where = "Книга сохранена в файле:\r" + QDir::toNativeSeparators(path) + "\rОткрыть папку с файлом?";
+  QStringList expected{c.startError ? QString::fromUtf8(kStartErrorText) + "\r" + where : where};
+  if (*c.folderRefusal) expected << QString::fromUtf8(c.folderRefusal) + QDir::toNativeSeparators(dir.path());
+  EXPECT_EQ(seam.texts(), expected);
+  ASSERT_FALSE(seam.messages.empty());
+  EXPECT_EQ(seam.messages[0].caption, "Экспорт в MS Excel");
+  EXPECT_EQ(seam.messages[0].buttons, tvx::kMsgQuestion);
+  EXPECT_EQ(folders, c.folderAsked ? QStringList{dir.path()} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkbookDelivery,
+    ::testing::Values(DeliveryCase{"openedFolderDeclined", true, tvx::mrNo, true, false, false, ""},
+                      DeliveryCase{"openedFolderShown", true, tvx::mrYes, true, false, true, ""},
+                      DeliveryCase{"noProgramSaysSoWithThePath", false, tvx::mrNo, true, true, false, ""},
+                      DeliveryCase{"noProgramFolderShown", false, tvx::mrYes, true, true, true, ""},
+                      DeliveryCase{"folderCannotBeShown", true, tvx::mrYes, false, false, true,
+                                   "Не удалось открыть папку:\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Delivery, OpensAnExistingFolderThroughTheDesktop) {
+  QTemporaryDir dir;
+  UrlRecorder desktop;
+  QDesktopServices::setUrlHandler("file", &desktop, "open");
+  const bool missing = openFolderOnDesktop(dir.filePath("missing"));
+  const bool existing = openFolderOnDesktop(dir.path());
+  QDesktopServices::unsetUrlHandler("file");
+
+  EXPECT_FALSE(missing);
+  EXPECT_TRUE(existing);
+  EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 
 #include "app/pages/PageServices.h"
@@ -72,6 +73,11 @@ BonusesPage::BonusesPage(PageServices& services, QWidget* parent) : QWidget(pare
   bcbxPeriods_ = makeSelector(this, "bcbxPeriods", QStringLiteral("Текущий период"));
   bcbxPeriods_->setMinimumWidth(105);
   services_.registerPeriodSelector(bcbxPeriods_);
+  blblPeriod_ = new QLabel(this);
+  blblPeriod_->setObjectName(QStringLiteral("blblPeriod"));
+  blblPeriod_->setBuddy(bcbxPeriods_);
+  connect(&office.bonuses.bonusList(), &ListDataSet::reopened, this, &BonusesPage::showListedPeriod);
+  showListedPeriod();
 
   const ListGrid bonuses = makeListGrid(this, "bdgeBonuses", office, office.bonuses.bonusList(), bonusColumns(), GridRows::WholeRow);
   bdgeBonuses_ = bonuses.grid;
@@ -81,9 +87,17 @@ BonusesPage::BonusesPage(PageServices& services, QWidget* parent) : QWidget(pare
   QHBoxLayout* tools = makeToolbarRow(RowPacking::Page, {brsbBonusShowAll_, update, edit, import, calc, exportButton});
   tools->addStretch(1);
   tools->addSpacing(8);
+  tools->addWidget(blblPeriod_);
   tools->addWidget(bcbxPeriods_);
 
   layOutCustomerListPage(this, office, QStringLiteral("Бонусы"), customer_, tools, bdgeBonuses_);
+}
+
+void BonusesPage::showListedPeriod() {
+  Bonuses& bonuses = services_.office().bonuses;
+  const bool allPeriods = bonuses.bonusList().isOpen() && bonuses.listedPeriod() == 0;
+  blblPeriod_->setText(allPeriods ? QStringLiteral("Бонусы дистрибьютора за все периоды") : QStringLiteral("Период:"));
+  bcbxPeriods_->setEnabled(!allPeriods);
 }
 
 void BonusesPage::setShowAll(bool on) {

@@ -5,6 +5,8 @@
 
 #include "app/pages/PageParts.h"
 
+class QLabel;
+
 namespace tvx {
 
 class BonusesPage : public QWidget {
@@ -14,6 +16,9 @@ class BonusesPage : public QWidget {
 
   NumberEdit* custIdField() const { return customer_.number; }
   QComboBox* periodSelector() const { return bcbxPeriods_; }
+  // Says what the list shows: the period of the selector, or a distributor's every period (the
+  // selector then has nothing to choose and is disabled).
+  QLabel* periodLabel() const { return blblPeriod_; }
   DataGrid* bonusesGrid() const { return bdgeBonuses_; }
   QToolButton* showAllButton() const { return brsbBonusShowAll_; }
 
@@ -25,10 +30,12 @@ class BonusesPage : public QWidget {
   void applyShowAll(bool on);
   // After an import or a distribution: the current period shown, show-all on, the list re-read.
   void afterDistribution();
+  void showListedPeriod();
 
   PageServices& services_;
   CustomerRow customer_;
   QComboBox* bcbxPeriods_ = nullptr;
+  QLabel* blblPeriod_ = nullptr;
   QToolButton* brsbBonusShowAll_ = nullptr;
   DataGrid* bdgeBonuses_ = nullptr;
   ListModel* bonuses_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -144,6 +145,11 @@ QWidget* FinancesPage::buildFinancesSection() {
 
   fcbxPeriods_ = makeSelector(panel, "fcbxPeriods", QStringLiteral("Текущий период"));
   fcbxPeriods_->setMinimumContentsLength(10);
+  // the list holds every period of the store; the selector gives a new record its period
+  auto* periodLabel = new QLabel(QStringLiteral("Период новых записей:"), panel);
+  periodLabel->setObjectName(QStringLiteral("fllbPeriods"));
+  periodLabel->setBuddy(fcbxPeriods_);
+  bar->addWidget(periodLabel);
   bar->addWidget(fcbxPeriods_);
 
   const ListGrid finances =

@@ -23,8 +23,8 @@ QVector<ColumnDef> seriesColumns() {
       gridColumn("SERIE_NAME", "Название", 450),
       gridColumn("SERIE_REPORT_TYPE", "Тип отчетности", 200, Display::Code, CodeList::SerieReportTypes),
       gridColumn("SERIE_TYPE", "Статус", 200, Display::Code, CodeList::SerieTypes),
-      gridColumn("SERIE_FONT_COLOR", "Цвет шрифта", 100, Display::Number),
-      gridColumn("SERIE_BACKGROUND_COLOR", "Цвет фона", 100, Display::Number),
+      gridColumn("SERIE_FONT_COLOR", "Цвет шрифта", 100, Display::Colour),
+      gridColumn("SERIE_BACKGROUND_COLOR", "Цвет фона", 100, Display::Colour),
       gridColumn("SERIE_REMARK", "Примечание", 500),
   };
 }
@@ -38,8 +38,8 @@ QVector<ColumnDef> fixedGoodsColumns() {
       gridColumn("GOOD_SERIE_ID", "№ серии", 70, Display::Number),
       gridColumn("GOOD_SERIE_NAME", "Название серии", 450),
       gridColumn("GOOD_TYPE", "Тип", 150, Display::Code, CodeList::GoodTypes),
-      gridColumn("SERIE_FONT_COLOR", "Цвет шрифта", 100, Display::Number),
-      gridColumn("SERIE_BACKGROUND_COLOR", "Цвет фона", 100, Display::Number),
+      gridColumn("SERIE_FONT_COLOR", "Цвет шрифта", 100, Display::Colour),
+      gridColumn("SERIE_BACKGROUND_COLOR", "Цвет фона", 100, Display::Colour),
       gridColumn("SERIE_REPORT_TYPE", "Отчетность", 150, Display::Code, CodeList::SerieReportTypes),
   };
 }
