@@ -32,7 +32,10 @@ constexpr int kBlock = 64;
 constexpr int kQuotedLineLength = 250;
 
 QString quoted(const QString& line) {
-  return line.size() <= kQuotedLineLength ? line : line.left(kQuotedLineLength) + QStringLiteral("…");
+  QString t = line.size() <= kQuotedLineLength ? line : line.left(kQuotedLineLength) + QStringLiteral("…");
+  // a NUL byte (a file in UTF-16, say) shows as a sign of its own rather than ending the text
+  t.replace(QChar(0), QChar(0x2400));
+  return t;
 }
 
 }  // namespace
