@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "reports/TransferFile.h"
+#include "util/SystemError.h"
 
 namespace tvx {
 
@@ -60,8 +62,13 @@ bool TransferImport::importFile(const QString& path) {
   log_.clear();
   orders_ = 0;
   QFile file(path);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
-    core_.showMessageDlg(caption(), QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString(), kMsgInfo);
+    const int error = errno;
+    core_.showMessageDlg(caption(),
+                         QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                             (error ? systemErrorText(error) : file.errorString()),
+                         kMsgInfo);
     return false;
   }
   QByteArray bytes = file.readAll();
