@@ -78,7 +78,7 @@ class ProducersImport : public ::testing::TestWithParam<Expected>, public Office
 TEST_P(ProducersImport, TheRowsAndSumsAreThoseTheSheetShowsAndEverySkippedRowIsLogged) {
   const Expected& e = GetParam();
   const QString path = producerFile(QString::fromLatin1(e.file));
-  if (path.isEmpty()) GTEST_SKIP() << producerMissing(QString::fromLatin1(e.file)).toStdString();
+  TVX_REQUIRE_PRODUCER(path, QString::fromLatin1(e.file));
   Office& d = sampleOffice("PRD01");
   const int period = d.core.curPeriod + 1;
   ASSERT_TRUE(d.bonuses.bonusImportFile(period, path)) << seam.texts().join("\n").toStdString();

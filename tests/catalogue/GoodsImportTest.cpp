@@ -165,7 +165,7 @@ TEST_F(GoodsImportTest, AFailureAnywhereLeavesTheCatalogueAsItWas) {
 // says which code page they were read in and names every negative price kept with its article.
 TEST_F(GoodsImportTest, ALibreOfficeTableInUtf8GoesInWithItsNamesAndNegativePricesAreLogged) {
   const QString lo = producerFile(QStringLiteral("price-utf8.dbf"));
-  if (lo.isEmpty()) GTEST_SKIP() << producerMissing(QStringLiteral("price-utf8.dbf")).toStdString();
+  TVX_REQUIRE_PRODUCER(lo, QStringLiteral("price-utf8.dbf"));
   // category 2 reduced by 100: the 99.95 and 10.25 of the file become negative, as ruled
   script({{1, "", 0, Decimal(), 0}, {2, "", 2, dec("100"), 0}, {3, "", 0, Decimal(), 0}}, lo);
   EXPECT_TRUE(office->goodsImport.goodsImport());

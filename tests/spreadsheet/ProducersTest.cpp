@@ -72,7 +72,7 @@ class Producers : public ::testing::TestWithParam<Producer> {};
 
 TEST_P(Producers, TheSheetReadsAsASpreadsheetProgramShowsIt) {
   const QString path = producerFile(QString::fromLatin1(GetParam().file));
-  if (path.isEmpty()) GTEST_SKIP() << producerMissing(QString::fromLatin1(GetParam().file)).toStdString();
+  TVX_REQUIRE_PRODUCER(path, QString::fromLatin1(GetParam().file));
   const sheet::CellGrid g = sheet::readFirstSheet(path);
   EXPECT_EQ(rendered(g), GetParam().expected);
   // the reader in this process gives the same cells
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // nothing of this process's open files (a database, say) while it reads.
 TEST(ReadingProgram, IsAProgramOfItsOwnHoldingNoneOfTheProgramsFiles) {
   const QString book = producerFile(QStringLiteral("xlsxwriter.xlsx"));
-  if (book.isEmpty()) GTEST_SKIP() << producerMissing(QStringLiteral("xlsxwriter.xlsx")).toStdString();
+  TVX_REQUIRE_PRODUCER(book, QStringLiteral("xlsxwriter.xlsx"));
   QFile source(book);
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
   const QByteArray bytes = source.readAll();

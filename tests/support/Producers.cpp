@@ -37,10 +37,14 @@ QString producerFile(const QString& name) {
 }
 
 QString producerMissing(const QString& name) {
-  if (name.startsWith(QLatin1String("libreoffice")) || name.endsWith(QLatin1String(".dbf")))
+  if (name.startsWith(QLatin1String("libreoffice")) || name.endsWith(QLatin1String(".dbf"))) {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
       return name + QStringLiteral(": LibreOffice is not installed (scripts/install-deps.sh installs it)");
-  return name + QStringLiteral(" was not made: ") + corpus().errors;
+  } else if (corpus().errors.contains(QStringLiteral("not made: ") + name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('-'), 0, 0))) {
+    return name + QStringLiteral(": its Python package is not installed (scripts/install-deps.sh installs it): ") +
+           corpus().errors;
+  }
+  return QString();
 }
 
 }  // namespace tvx::test
