@@ -1,6 +1,6 @@
 // The zip packages of XML parts: Office Open XML (.xlsx) and OpenDocument (.ods) workbooks. The
-// package is unzipped with liborcus's zip reader, the parts read with Qt's XML stream reader;
-// only the first worksheet's cells are kept.
+// package is unzipped here with zlib, the parts read with Qt's XML stream reader; only the first
+// worksheet's cells are kept.
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -11,8 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
+#include <zlib.h>
 
 #include "spreadsheet/SheetFormats.h"
 
@@ -22,15 +21,37 @@ namespace {
 
 // ------------------------------------------------------------------ the package
 
+// The parts of the package by name: the zip's central directory read first, each part inflated
+// (zlib) when it is asked for. Nothing a damaged or hostile file says about sizes is trusted: a
+// part is inflated to at most kMaxPartBytes.
+constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
+
 class Package {
  public:
-  explicit Package(const QByteArray& bytes)
-      : blob_(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), zip_(&blob_) {
-    zip_.load();
-    for (size_t i = 0; i < zip_.get_file_entry_count(); ++i) {
-      const std::string_view n = zip_.get_file_entry_name(i);
-      const QString name = QString::fromUtf8(n.data(), qsizetype(n.size()));
-      names_.insert(name.toLower(), name);
+  explicit Package(const QByteArray& bytes) : b_(bytes) {
+    // the end of the central directory, in the last 64 KiB of comment and its 22 bytes
+    qsizetype end = -1;
+    for (qsizetype i = b_.size() - 22; i >= 0 && i >= b_.size() - 22 - 65535; --i)
+      if (u32(i) == 0x06054b50) {
+        end = i;
+        break;
+      }
+    if (end < 0) throw ReadError(kUnreadableText, QStringLiteral("no zip directory"));
+    const int count = u16(end + 10);
+    qint64 at = u32(end + 16);
+    for (int i = 0; i < count; ++i) {
+      need(at, 46);
+      if (u32(at) != 0x02014b50) throw ReadError(kUnreadableText, QStringLiteral("a broken zip directory"));
+      Entry e;
+      e.method = u16(at + 10);
+      e.compressed = u32(at + 20);
+      e.size = u32(at + 24);
+      const int nameLength = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
+      e.local = u32(at + 42);
+      need(at + 46, nameLength);
+      e.name = QString::fromUtf8(b_.constData() + at + 46, nameLength);
+      names_.insert(e.name.toLower(), e);
+      at += 46 + qint64(nameLength) + extra + comment;
     }
   }
   bool has(const QString& part) const { return names_.contains(part.toLower()); }
@@ -39,17 +60,67 @@ class Package {
   QByteArray part(const QString& name) const {
     const auto it = names_.constFind(name.toLower());
     if (it == names_.cend()) return QByteArray();
-    std::vector<unsigned char> buf;
-    if (!zip_.read_file_entry(it->toStdString(), buf)) return QByteArray();
-    size_t n = buf.size();  // (the buffer comes with a terminating NUL)
-    while (n > 0 && buf[n - 1] == 0) --n;
-    return QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(n));
+    const Entry& e = *it;
+    need(e.local, 30);
+    if (u32(e.local) != 0x04034b50) throw ReadError(kUnreadableText, QStringLiteral("a broken zip entry"));
+    const qint64 data = e.local + 30 + u16(e.local + 26) + u16(e.local + 28);
+    need(data, e.compressed);
+    if (e.method == 0) {
+      if (e.compressed > kMaxPartBytes) throw ReadError(kTooLargeText);
+      return QByteArray(b_.constData() + data, qsizetype(e.compressed));
+    }
+    if (e.method != 8) throw ReadError(kUnreadableText, QStringLiteral("a zip entry packed by method %1").arg(e.method));
+    return inflated(b_.constData() + data, e.compressed, e.size);
   }
 
  private:
-  orcus::zip_archive_stream_blob blob_;
-  orcus::zip_archive zip_;
-  QHash<QString, QString> names_;
+  struct Entry {
+    QString name;
+    int method = 0;
+    qint64 compressed = 0, size = 0, local = 0;
+  };
+
+  void need(qint64 at, qint64 n) const {
+    if (at < 0 || n < 0 || at + n > b_.size()) throw ReadError(kUnreadableText, QStringLiteral("a zip cut short"));
+  }
+  quint32 u32(qint64 at) const {
+    need(at, 4);
+    const auto* p = reinterpret_cast<const uchar*>(b_.constData() + at);
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+  }
+  quint16 u16(qint64 at) const {
+    need(at, 2);
+    const auto* p = reinterpret_cast<const uchar*>(b_.constData() + at);
+    return quint16(p[0] | (p[1] << 8));
+  }
+
+  static QByteArray inflated(const char* data, qint64 compressed, qint64 declared) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw ReadError(kUnreadableText, QStringLiteral("zlib"));
+    QByteArray out;
+    out.reserve(qsizetype(std::min<qint64>(std::max<qint64>(declared, 4096), qint64(64) * 1024 * 1024)));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = uInt(compressed);
+    char chunk[65536];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+      z.next_out = reinterpret_cast<Bytef*>(chunk);
+      z.avail_out = sizeof chunk;
+      rc = inflate(&z, Z_NO_FLUSH);
+      out.append(chunk, qsizetype(sizeof chunk - z.avail_out));
+      if (out.size() > kMaxPartBytes) {
+        inflateEnd(&z);
+        throw ReadError(kTooLargeText);
+      }
+      if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // the data ends without its end mark
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw ReadError(kUnreadableText, QStringLiteral("a damaged zip entry"));
+    return out;
+  }
+
+  const QByteArray& b_;
+  QHash<QString, Entry> names_;
 };
 
 void checkXml(const QXmlStreamReader& x, const char* part) {
@@ -88,7 +159,9 @@ QHash<QString, Relationship> relationships(const Package& p, const QString& part
   const QString relsName = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") +
                            part.mid(folder.isEmpty() ? 0 : folder.size() + 1) + QStringLiteral(".rels");
   QHash<QString, Relationship> out;
-  QXmlStreamReader x(p.part(relsName));
+  const QByteArray xml = p.part(relsName);
+  if (xml.isEmpty()) return out;  // a part without relationships
+  QXmlStreamReader x(xml);
   while (!x.atEnd())
     if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")) {
       const auto a = x.attributes();
@@ -128,8 +201,9 @@ QString stringItem(QXmlStreamReader& x) {
 
 QVector<QString> sharedStrings(const Package& p, const QString& part) {
   QVector<QString> out;
-  if (part.isEmpty()) return out;
-  QXmlStreamReader x(p.part(part));
+  const QByteArray xml = part.isEmpty() ? QByteArray() : p.part(part);
+  if (xml.isEmpty()) return out;
+  QXmlStreamReader x(xml);
   while (!x.atEnd())
     if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si")) out << stringItem(x);
   checkXml(x, "shared strings");
@@ -139,9 +213,10 @@ QVector<QString> sharedStrings(const Package& p, const QString& part) {
 // Per cell style (the s attribute of a cell): whether its number format shows a date.
 QVector<bool> dateStyles(const Package& p, const QString& part) {
   QVector<bool> out;
-  if (part.isEmpty()) return out;
+  const QByteArray xml = part.isEmpty() ? QByteArray() : p.part(part);
+  if (xml.isEmpty()) return out;
   QHash<int, bool> custom;
-  QXmlStreamReader x(p.part(part));
+  QXmlStreamReader x(xml);
   bool inCellXfs = false;
   while (!x.atEnd()) {
     const auto t = x.readNext();

@@ -187,3 +187,36 @@ TEST(ReadingProgram, EndsAtOnceWithTheProgramThatStartedIt) {
   EXPECT_TRUE(gone) << "the reader outlived the program that started it";
   if (!gone) ::kill(pid_t(reader), SIGKILL);
 }
+
+// A package is never trusted with sizes: a part inflating beyond what a sheet can hold is refused
+// as too large, a part claiming gigabytes it does not have is refused as damaged.
+TEST(ReadingProgram, APackageIsNotTrustedWithSizes) {
+  QTemporaryDir dir;
+  const QString bomb = dir.filePath(QStringLiteral("bomb.xlsx")), liar = dir.filePath(QStringLiteral("liar.xlsx"));
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          {QStringLiteral("-c"),
+           QStringLiteral("import sys, zipfile, struct\n"
+                          "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                          "  z.writestr('_rels/.rels', '<Relationships/>')\n"
+                          "  z.writestr('xl/workbook.xml', b' ' * (300 * 1024 * 1024))\n"
+                          "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                          "  z.writestr('_rels/.rels', '<Relationships/>')\n"
+                          "  z.writestr('xl/workbook.xml', '<workbook/>')\n"
+                          "b = bytearray(open(sys.argv[2], 'rb').read())\n"
+                          "d = b.rfind(b'PK\\x01\\x02')\n"
+                          "struct.pack_into('<I', b, d + 20, 0xFFFFFFF0)\n"
+                          "struct.pack_into('<I', b, d + 24, 0xFFFFFFF0)\n"
+                          "open(sys.argv[2], 'wb').write(b)\n"),
+           bomb, liar});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const auto& [path, text] : {std::pair{bomb, sheet::kTooLargeText}, std::pair{liar, sheet::kUnreadableText}}) {
+    try {
+      sheet::readFirstSheet(path);
+      ADD_FAILURE() << path.toStdString() << " was read";
+    } catch (const sheet::ReadError& e) {
+      EXPECT_STREQ(e.what(), text) << path.toStdString();
+    }
+  }
+}
