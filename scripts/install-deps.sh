@@ -6,6 +6,7 @@ PACKAGES="build-essential cmake pkg-config
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libfontconfig-dev libshp-dev liborcus-dev libfreexl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl procps iproute2
+  help2man lintian desktop-file-utils appstream
   python3-xlsxwriter python3-pandas libreoffice-calc-nogui libreoffice-base-drivers"
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 missing=""

@@ -3,6 +3,8 @@
 // a click on either closes it.
 #include <QDialog>
 
+#include "app/Product.h"
+
 class QLabel;
 
 namespace tvx {
@@ -12,7 +14,7 @@ class ProductPicture;
 class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  static inline const QString kTitle = QStringLiteral("Tovarix (версия 2.1)");
+  static inline const QString kTitle = kProductTitle;
 
   explicit AboutDialog(QWidget* parent = nullptr);
 

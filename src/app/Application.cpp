@@ -1,12 +1,29 @@
 #include "app/Application.h"
 
+#include <QIcon>
+
 #include "data/Seam.h"
 #include "data/fb/Fb.h"
 #include "ui/MessageDialog.h"
 
+// (resources are initialised outside any namespace)
+static void initIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace tvx {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+QIcon programIcon() {
+  initIconResources();
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1/tovarix.png").arg(size), QSize(size, size));
+  return icon;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setWindowIcon(programIcon());
+  // the menu entry's name, so that desktops match the windows to it
+  setDesktopFileName(QStringLiteral("ru.tovarix.Tovarix"));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

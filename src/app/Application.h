@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <functional>
 
+class QIcon;
+
 namespace tvx {
+
+// The program's icon in every size it ships; every window shows it.
+QIcon programIcon();
 
 class Application : public QApplication {
   Q_OBJECT

@@ -103,9 +103,12 @@ class BatchSink : public printing::DocumentSink {
 
   bool written() const { return written_; }
 
+  // The fields of the written forms that did not fit their frames.
+  QStringList warnings;
+
   void showReport(printing::Report& report) override {
     const QString temp = reserveTemp();
-    report.writePdf(temp);
+    warnings << report.unfitWarnings(report.writePdf(temp));
     commit(temp);
   }
   QString workbookPath(const QString&) override { return reserveTemp(); }
@@ -786,6 +789,8 @@ int runBatch(const CommandLine& cl, QString& message) {
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
+  // the document is written whole; a field printed past its frame is worth a look
+  for (const QString& w : sink.warnings) std::fprintf(stderr, "tovarix: warning: %s\n", w.toUtf8().constData());
   message = QFileInfo(cl.output).absoluteFilePath();
   return 0;
 }

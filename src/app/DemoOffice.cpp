@@ -15,6 +15,8 @@ const QString kOwnStore = QStringLiteral("0000001");
 const QString kKazanStore = QStringLiteral("0000002");
 const QString kSupplier = QStringLiteral("0000009");
 const QString kOperator = QStringLiteral("DEMO");
+// the time of day the demo's records are stamped with
+const QTime kStampTime(10, 0);
 
 struct Good {
   int article;
@@ -114,7 +116,7 @@ class Filler {
     sp_.set(QStringLiteral("IP_ORDER_TYPE"), 0);
     sp_.set(QStringLiteral("IP_ORDER_SESSION_ID"), 0);
     sp_.set(QStringLiteral("IP_ORDER_CUR_DATE"), date);
-    sp_.set(QStringLiteral("IP_ORDER_CUR_TIME"), QTime(10, 0));
+    sp_.set(QStringLiteral("IP_ORDER_CUR_TIME"), kStampTime);
     sp_.set(QStringLiteral("IP_ORDER_OC"), kOperator);
     sp_.execute();
     const int id = int(sp_.out(QStringLiteral("OP_ORDER_ID")).toInt());
@@ -131,7 +133,7 @@ class Filler {
     call(QStringLiteral("SP_SAVE_ORDER"), {{QStringLiteral("IP_ORDER_ID"), id},
                                           {QStringLiteral("IP_SIGN"), 1},
                                           {QStringLiteral("IP_CUR_DATE"), date},
-                                          {QStringLiteral("IP_CUR_TIME"), QTime(10, 0)},
+                                          {QStringLiteral("IP_CUR_TIME"), kStampTime},
                                           {QStringLiteral("IP_OC"), kOperator}});
   }
 
@@ -281,27 +283,37 @@ void fillDemoOffice(const fb::ConnectParams& params) {
   // payments of the branch to the office
   int fin = 1;
   for (const QDate& month : months) {
+    // written on the day of the payment, as the finance procedures stamp a new record
+    const QDate day(month.year(), month.month(), std::min(20, month.daysInMonth()));
     f.run(QStringLiteral("insert into FINANCES (FIN_ID, FIN_STORE_ID, FIN_GRANTEE_ID, FIN_DATE, FIN_PERIOD, FIN_TYPE, "
-                         "FIN_CURRENCY, FIN_SUM, FIN_PAYDESK, FIN_REMARK, FIN_CR_OC, FIN_OC) values (:ID, :S, :G, :D, "
-                         ":P, 0, 643, :SUM, 0, 'Оплата за продукцию', :OC, :OC)"),
+                         "FIN_CURRENCY, FIN_SUM, FIN_PAYDESK, FIN_REMARK, FIN_CR_DATE, FIN_CR_TIME, FIN_CR_OC, "
+                         "FIN_ED_DATE, FIN_ED_TIME, FIN_OC) values (:ID, :S, :G, :D, :P, 0, 643, :SUM, 0, "
+                         "'Оплата за продукцию', :D, :T, :OC, :D, :T, :OC)"),
           {{QStringLiteral("ID"), fin++},
            {QStringLiteral("S"), kKazanStore},
            {QStringLiteral("G"), kOwnStore},
-           {QStringLiteral("D"), QDate(month.year(), month.month(), std::min(20, month.daysInMonth()))},
+           {QStringLiteral("D"), day},
+           {QStringLiteral("T"), kStampTime},
            {QStringLiteral("P"), periods::codeOf(month)},
            {QStringLiteral("SUM"), Decimal::fromInt(60000 + 2500 * fin, 2)},
            {QStringLiteral("OC"), kOperator}});
   }
   f.run(QStringLiteral("select gen_id(GEN_FINANCES_ID, 10) from RDB$DATABASE"));
 
-  // last month's bonuses of the first members, paid out at their stores
+  // last month's bonuses of the first members, paid out at their stores, entered on its last day
+  const QDate bonusDay(months[1].year(), months[1].month(), months[1].daysInMonth());
   for (int i = 0; i < 6; ++i) {
     const Decimal bonus = Decimal::fromInt(3000 - 400 * i, 2);
     f.run(QStringLiteral("insert into BONUSES (BNS_PERIOD_ID, BNS_DISTR_ID, BNS_BASIC_NAME, BNS_DISTR_NAME, BNS_BONUS, "
-                         "BNS_TYPE_CB, BNS_AMOUNT_CB, BNS_BONUS_ON_HAND, BNS_STORE_ID) select :P, D.DISTR_ID, "
-                         "upper(D.DISTR_NAME), D.DISTR_NAME, :B, 0, 1, :B, C.CUST_STORE_ID from DISTRIBUTORS D "
+                         "BNS_TYPE_CB, BNS_AMOUNT_CB, BNS_BONUS_ON_HAND, BNS_STORE_ID, BNS_CR_DATE, BNS_CR_TIME, "
+                         "BNS_CR_OC, BNS_LE_DATE, BNS_LE_TIME, BNS_OC) select :P, D.DISTR_ID, upper(D.DISTR_NAME), "
+                         "D.DISTR_NAME, :B, 0, 1, :B, C.CUST_STORE_ID, :D, :T, :OC, :D, :T, :OC from DISTRIBUTORS D "
                          "join CUSTOMERS C on C.CUST_ID = D.DISTR_ID where D.DISTR_ID = :ID"),
-          {{QStringLiteral("P"), periods::codeOf(months[1])}, {QStringLiteral("B"), bonus},
+          {{QStringLiteral("P"), periods::codeOf(months[1])},
+           {QStringLiteral("B"), bonus},
+           {QStringLiteral("D"), bonusDay},
+           {QStringLiteral("T"), kStampTime},
+           {QStringLiteral("OC"), kOperator},
            {QStringLiteral("ID"), members[i]}});
   }
   tr.commit();

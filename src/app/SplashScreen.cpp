@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/MessageDialog.h"
+#include "app/Product.h"
 #include "app/ProductPicture.h"
 
 namespace tvx {
@@ -11,7 +12,7 @@ namespace tvx {
 SplashScreen::SplashScreen(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("SplashFRM"));
-  setWindowTitle(QStringLiteral("Tovarix v2.1"));
+  setWindowTitle(kProductShort);
   setFixedSize(268, 268);
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -31,7 +32,7 @@ SplashScreen::SplashScreen(QWidget* parent)
   imgProduct_->setGeometry(24, 26, 220, 220);
 
   // The name sits in the picture's dark band, white on green.
-  lblCaption_ = new QLabel(QStringLiteral("Tovarix v2.1"), imgProduct_);
+  lblCaption_ = new QLabel(kProductShort, imgProduct_);
   lblCaption_->setObjectName(QStringLiteral("lblCaption"));
   lblCaption_->setFont(ProductPicture::brandFont(QStringLiteral("Arial"), 13, true));
   lblCaption_->setAlignment(Qt::AlignCenter);

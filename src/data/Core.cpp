@@ -104,8 +104,13 @@ QString chooseDataDir(const QString& programDir, const QString& override) {
     QDir().mkpath(override);
     return QDir::cleanPath(QDir(override).absolutePath());
   }
+  // An installed program (in one of the system's program folders) keeps nothing beside itself,
+  // even when it could write there (run as root): its data belong to the user.
+  static const QStringList systemFolders = {QStringLiteral("/bin"), QStringLiteral("/sbin"),
+                                            QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin"),
+                                            QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/games")};
   const QString own = QDir::cleanPath(programDir + QStringLiteral("/Data"));
-  if (usable(own)) return own;
+  if (!systemFolders.contains(QDir::cleanPath(programDir)) && usable(own)) return own;
   const QString user = QDir::cleanPath(
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tovarix/Data"));
   QDir().mkpath(user);
@@ -433,7 +438,7 @@ bool Core::connect() {
     viewConnection_.attach(p);
     editConnection_.attach(p);
     const int version = schemaVersion(editConnection_);
-    if (version > 0 && version < latestSchemaVersion()) upgradeDatabase(editConnection_);
+    if (version > 0 && upgradePending(editConnection_)) upgradeDatabase(editConnection_);
     procedure_ = std::make_unique<fb::ProcedureCaller>(editTransaction_);
 
     bool configured = loadSettings();

@@ -276,8 +276,8 @@ class EditTransaction {
   bool done_ = false;
 };
 
-// Where the Data folder is: the override, else ProgramDir/Data when it can be written, else the
-// user's data folder.
+// Where the Data folder is: the override, else ProgramDir/Data when it can be written and the
+// program is not installed in a system folder (/usr/bin, ...), else the user's data folder.
 QString chooseDataDir(const QString& programDir, const QString& override);
 
 }  // namespace tvx

@@ -30,6 +30,7 @@ DisplayFormat::DisplayFormat(const QString& pattern) : pattern_(pattern) {
     kind_ = Kind::Number;
     const int dot = int(pattern.indexOf(QLatin1Char('.')));
     decimals_ = dot < 0 ? 0 : int(pattern.size()) - dot - 1;
+    optional_ = dot < 0 ? 0 : int(pattern.mid(dot + 1).count(QLatin1Char('#')));
     grouping_ = pattern.left(dot < 0 ? pattern.size() : dot).contains(QLatin1Char(','));
   } else {
     kind_ = Kind::DateTime;
@@ -38,6 +39,9 @@ DisplayFormat::DisplayFormat(const QString& pattern) : pattern_(pattern) {
 
 QString DisplayFormat::number(const Decimal& value, const QLocale& locale) const {
   QString text = value.toString(decimals_, locale);
+  // the decimals a '#' stands for are shown only when they are not zero
+  for (int i = 0; i < optional_ && text.endsWith(QLatin1Char('0')); ++i) text.chop(1);
+  if (optional_ > 0 && text.endsWith(locale.decimalPoint())) text.chop(locale.decimalPoint().size());
   if (!grouping_) return text;
   const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
   int end = int(text.indexOf(locale.decimalPoint()));

@@ -13,7 +13,8 @@ namespace tvx::printing {
 class DisplayFormat {
  public:
   DisplayFormat() = default;
-  // A number pattern is made of '0', '#', ',' and one '.' ("0.00", "#,##0.00", "0"); anything else
+  // A number pattern is made of '0', '#', ',' and one '.' ("0.00", "#,##0.00", "0"; a '#' after the
+  // point is a decimal shown only when it is not zero: "0.##" shows 2 and 2.5); anything else
   // is a date and time pattern: dd, d, mm, m, mmmm (the month's name), mmm, yyyy, yy, hh, h, nn, n,
   // ss, s; text in quotes and every other character stand as they are.
   explicit DisplayFormat(const QString& pattern);
@@ -33,6 +34,7 @@ class DisplayFormat {
   Kind kind_ = Kind::None;
   QString pattern_;
   int decimals_ = 0;
+  int optional_ = 0;  // of the decimals, the last ones that are left out when zero
   bool grouping_ = false;
 };
 

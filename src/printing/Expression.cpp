@@ -453,7 +453,17 @@ FieldText::FieldText(const QString& source, References& refs) : source_(source) 
 QString FieldText::evaluate(EvalContext& ctx, const DisplayFormat& format) const {
   if (exprs_.isEmpty()) return parts_.isEmpty() ? QString() : parts_.front().literal;
   QString out;
-  for (const Part& p : parts_) out += p.expr ? printing::evaluate(*p.expr, ctx).display(format) : p.literal;
+  for (const Part& p : parts_) {
+    if (!p.expr) {
+      out += p.literal;
+    } else if (p.expr->op == Node::Op::Column && format.isNumber()) {
+      // a column under a number format shows its exact value so ("0": a count without decimals)
+      const std::optional<Decimal> n = ctx.columnNumber(p.expr->text, p.expr->column);
+      out += n ? format.number(*n) : ctx.columnText(p.expr->text, p.expr->column);
+    } else {
+      out += printing::evaluate(*p.expr, ctx).display(format);
+    }
+  }
   return out;
 }
 

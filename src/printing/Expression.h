@@ -62,7 +62,8 @@ struct Value {
   bool isTrue() const;
   // The text shown in a field, under the field's format: computed numbers, and variables that
   // read as numbers, take a number format; the date and time take a date format; a column shows
-  // its data set's text as it is.
+  // its data set's text as it is (a field's text puts a column alone in its brackets under a
+  // number format: FieldText::evaluate).
   QString display(const DisplayFormat& format) const;
 };
 

@@ -73,7 +73,34 @@ const QFont& TextMeasure::font(const FontSpec& face) { return entry(face).font; 
 
 double TextMeasure::lineSpacing(const FontSpec& face) { return entry(face).spacing; }
 
-QStringList TextMeasure::lines(const QString& text, const FontSpec& face, double width, bool wrap) {
+namespace {
+
+// Lays a paragraph out in lines of `width`; true when a line is still wider (a word that does not fit).
+bool breakParagraph(const QString& par, const QFont& font, QPaintDevice* device, double width, QTextOption::WrapMode mode,
+                    QStringList& out) {
+  QTextLayout layout(par, font, device);
+  QTextOption option;
+  option.setWrapMode(mode);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  bool wide = false;
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (line.naturalTextWidth() > width + 0.01) wide = true;
+    QString piece = par.mid(line.textStart(), line.textLength());
+    while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+    out << piece;
+  }
+  layout.endLayout();
+  return wide;
+}
+
+}  // namespace
+
+QStringList TextMeasure::lines(const QString& text, const FontSpec& face, double width, bool wrap, bool anywhere,
+                               bool* overflow) {
   Entry& e = entry(face);
   QStringList paragraphs;
   if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
@@ -85,27 +112,25 @@ QStringList TextMeasure::lines(const QString& text, const FontSpec& face, double
     paragraphs << text;
   }
   const double avail = std::max(1.0, width);
+  bool over = false;
   QStringList out;
   for (const QString& par : paragraphs) {
-    if (!wrap || e.metrics.horizontalAdvance(par) <= avail) {
+    if (e.metrics.horizontalAdvance(par) <= avail + 0.01) {
       out << par;
       continue;
     }
-    QTextLayout layout(par, e.font, &d_->device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-      QTextLine line = layout.createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(avail);
-      QString piece = par.mid(line.textStart(), line.textLength());
-      while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
-      out << piece;
+    if (!wrap) {
+      over = true;
+      out << par;
+      continue;
     }
-    layout.endLayout();
+    QStringList words;
+    const bool wide = breakParagraph(par, e.font, &d_->device, avail, QTextOption::WordWrap, words);
+    over = over || wide;
+    if (wide && anywhere) breakParagraph(par, e.font, &d_->device, avail, QTextOption::WrapAtWordBoundaryOrAnywhere, out);
+    else out << words;
   }
+  if (overflow) *overflow = over;
   return out;
 }
 

@@ -28,9 +28,12 @@ class TextMeasure {
   // The width of a line of text and the font's height above the baseline.
   double advance(const QString& text, const FontSpec& face);
   double ascent(const FontSpec& face);
-  // Breaks a text into the lines it takes in `width` (explicit line breaks kept; words wrapped when
-  // `wrap`, a word longer than the width broken anywhere).
-  QStringList lines(const QString& text, const FontSpec& face, double width, bool wrap);
+  // Breaks a text into the lines it takes in `width`: explicit line breaks kept; when `wrap`, words
+  // wrapped at the places a line may break. A word wider than the width is broken anywhere when
+  // `anywhere`, else left whole on a line of its own. `overflow`, when given, is set when a line is
+  // wider than `width` (a line not wrapped, or such a word) before any break inside a word.
+  QStringList lines(const QString& text, const FontSpec& face, double width, bool wrap, bool anywhere = true,
+                    bool* overflow = nullptr);
 
  private:
   TextMeasure();

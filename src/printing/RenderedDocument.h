@@ -41,12 +41,21 @@ struct RenderedPage {
   const RenderedItem* find(const QString& text) const;
 };
 
+// A field whose text the layout could not fit into its frame even at the smallest size: it is drawn
+// whole all the same, running past its frame.
+struct UnfitField {
+  int page = 0;        // from 1
+  QString field;       // the field's text in the form, e.g. [ibqrFins."FIN_REMARK"]
+  QString text;        // what it had to show
+};
+
 struct RenderedDocument {
   QString title;
   QPageSize::PageSizeId pageSize = QPageSize::A4;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QSizeF pageUnits;               // the page in layout units
   QVector<RenderedPage> pages;
+  QVector<UnfitField> unfit;
   int pageCount() const { return int(pages.size()); }
 };
 

@@ -32,8 +32,13 @@ RenderedDocument Report::render() const {
   return layoutReport(*tpl_, data_, variables_, title_, now);
 }
 
-void Report::writePdf(const QString& path) const {
+QVector<UnfitField> Report::writePdf(const QString& path) const {
   const RenderedDocument doc = render();
+  writePdf(doc, path);
+  return doc.unfit;
+}
+
+void Report::writePdf(const RenderedDocument& doc, const QString& path) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw std::runtime_error(QStringLiteral("cannot write the file %1: %2").arg(path, file.errorString()).toStdString());
@@ -58,13 +63,24 @@ void Report::preparePrinter(QPrinter& printer) const {
   printer.setDocName(title_);
 }
 
-void Report::print(QPrinter& printer) const {
+QVector<UnfitField> Report::print(QPrinter& printer) const {
   const RenderedDocument doc = render();
   preparePrinter(printer);
   QPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("cannot start printing");
   paintDocument(painter, printer, doc);
   painter.end();
+  return doc.unfit;
+}
+
+QStringList Report::unfitWarnings(const QVector<UnfitField>& unfit) const {
+  QStringList out;
+  for (const UnfitField& u : unfit) {
+    const QString w = QStringLiteral("report form \"%1\", page %2: the field %3 does not fit its frame")
+                          .arg(form_).arg(u.page).arg(u.field);
+    if (!out.contains(w)) out << w;
+  }
+  return out;
 }
 
 }  // namespace tvx::printing

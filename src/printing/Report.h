@@ -40,10 +40,15 @@ class Report {
   // Throws std::runtime_error when a data set the form reads is not given or lacks a column.
   RenderedDocument render() const;
   // Writes the report as PDF without a printer or a display; throws std::runtime_error on failure
-  // (e.g. the file cannot be written) and leaves no partial file.
-  void writePdf(const QString& path) const;
-  // Prints on `printer` (its page is set to the form's size and orientation).
-  void print(QPrinter& printer) const;
+  // (e.g. the file cannot be written) and leaves no partial file. Gives the fields that did not fit.
+  QVector<UnfitField> writePdf(const QString& path) const;
+  // Writes pages already laid out by render().
+  void writePdf(const RenderedDocument& doc, const QString& path) const;
+  // Prints on `printer` (its page is set to the form's size and orientation). Gives the fields that
+  // did not fit.
+  QVector<UnfitField> print(QPrinter& printer) const;
+  // The warnings of a layout, one per field that did not fit: the form, the page and the field.
+  QStringList unfitWarnings(const QVector<UnfitField>& unfit) const;
   // Sets the printer's page to the form's size and orientation, the paper's corner as origin.
   void preparePrinter(QPrinter& printer) const;
 

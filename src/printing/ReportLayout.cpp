@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QRegularExpression>
+
 #include "printing/FontMap.h"
 
 namespace tvx::printing {
@@ -42,6 +44,7 @@ struct SetState {
 struct Instance {
   double height = 0;
   QVector<Placed> items;
+  QVector<UnfitField> unfit;  // its fields that did not fit (the page is set when it is placed)
 };
 
 class Layout : public EvalContext {
@@ -240,15 +243,10 @@ class Layout : public EvalContext {
         if (h.bold) it.font.bold = true;
       }
       const QString text = t->text.evaluate(*this, t->format);
+      if (!text.isEmpty() && !fit(*t, text, it.font, p.lines)) inst.unfit << UnfitField{0, t->text.source(), text};
       p.spacing = measure_.lineSpacing(it.font);
-      if (!text.isEmpty()) p.lines = measure_.lines(text, it.font, t->rect.width() - 2 * kPaddingX, t->wrap);
       double h = t->rect.height();
-      if (t->stretch) {
-        h = std::max(h, p.lines.size() * p.spacing + 2 * kPaddingY);
-      } else {
-        const int fit = std::max(1, int(std::floor((h - 2 * kPaddingY) / p.spacing + kEps)));
-        if (p.lines.size() > fit) p.lines = p.lines.mid(0, fit);
-      }
+      if (t->stretch) h = std::max(h, p.lines.size() * p.spacing + 2 * kPaddingY);
       const double shift = band.stretches ? shiftFor(t->rect.top()) : 0;
       it.rect = QRectF(t->rect.left(), t->rect.top() + shift, t->rect.width(), h);
       if (t->stretch && h > t->rect.height() + kEps) grown << Grow{t->rect.bottom(), h - t->rect.height(), shift};
@@ -301,6 +299,35 @@ class Layout : public EvalContext {
     for (Placed& p : inst.items)
       if (p.isText) p.textTop = textTop(p);
     return inst;
+  }
+
+  // Breaks `text` into the lines it shows in the field, shrinking `font` where it must: a growing
+  // field wraps its words (a word wider than the field shrinks it); a field of fixed size shrinks
+  // until its text fits on one line, or, when it wraps, into its height; a number never wraps. At
+  // the smallest size a text wraps as it must; false when it still does not fit.
+  bool fit(const TextItem& t, const QString& text, FontSpec& font, QStringList& lines) {
+    const double width = t.rect.width() - 2 * kPaddingX;
+    const double room = t.rect.height() - 2 * kPaddingY;
+    const bool number = isNumberText(text);
+    const bool wrap = t.wrap && !number;
+    const double smallest = std::min(font.size, kMinFontSize);
+    auto tooTall = [&](const FontSpec& f) {
+      return !t.stretch && lines.size() > 1 && lines.size() * measure_.lineSpacing(f) > room + kEps;
+    };
+    FontSpec f = font;
+    bool over = false;
+    for (double size = font.size;; size -= kFontStep) {
+      f.size = std::max(size, smallest);
+      lines = measure_.lines(text, f, width, wrap, false, &over);
+      if (!over && !tooTall(f)) {
+        font = f;
+        return true;
+      }
+      if (f.size <= smallest) break;
+    }
+    font = f;
+    lines = measure_.lines(text, f, width, !number, true, &over);
+    return !over && !tooTall(f);
   }
 
   static double textTop(const Placed& p) {
@@ -403,6 +430,7 @@ class Layout : public EvalContext {
     part = Instance();
     rest = Instance();
     part.height = cut;
+    part.unfit = inst.unfit;
     for (const Placed& p : inst.items) {
       if (p.bottom() <= cut + kEps) {
         part.items << p;
@@ -445,6 +473,10 @@ class Layout : public EvalContext {
   }
 
   void put(const Instance& inst, double y) {
+    for (UnfitField u : inst.unfit) {
+      u.page = pageNo_;
+      doc_.unfit << u;
+    }
     RenderedPage& page = doc_.pages.back();
     for (const Placed& p : inst.items) {
       RenderedItem it = p.item;
@@ -502,6 +534,12 @@ class Layout : public EvalContext {
 RenderedDocument layoutReport(const ReportTemplate& tpl, const QHash<QString, ReportDataSet*>& data,
                               const Variables& variables, const QString& title, const QDateTime& now) {
   return Layout(tpl, data, variables, title, now).run();
+}
+
+bool isNumberText(const QString& text) {
+  static const QRegularExpression number(
+      QStringLiteral("^\\s*[-+\u2212]?\\d[\\d \u00A0\u202F]*(?:[.,]\\d+)?(?:\\s*(?:р|руб)\\.)?\\s*$"));
+  return number.match(text).hasMatch();
 }
 
 // ------------------------------------------------------------------ rendered pages

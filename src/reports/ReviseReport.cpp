@@ -270,7 +270,7 @@ QString ReviseReport::variable(const QString& name) {
   if (name == QLatin1String("GranteeID")) return granteeId;
   if (name == QLatin1String("GranteeName")) return participants_.custGetName(granteeId);
   if (name == QLatin1String("CurCurrency")) return core().currencyName(fb::Value(qint64(currency)));
-  if (name == QLatin1String("PricesCategory")) return pcName;
+  if (name == QLatin1String("PricesCategory")) return displayContext().priceCategoryName(fb::Value(qint64(pc)));
   if (name == QLatin1String("CurSaldo")) return curBalance ? curBalance->toString(2, locale) : QString();
   if (name == QLatin1String("Saldo")) return balance ? balance->toString(2, locale) : QString();
   return QString();

@@ -32,8 +32,7 @@ class ReviseReport : public ReportModel {
   QDate firstDate, lastDate;
   int period = 0;          // the period of the period list
   QString periodName;      // its name as the list shows it
-  int pc = 0;              // price category of the stock value
-  QString pcName;
+  int pc = 0;              // price category of the stock value (the printed form shows its name)
   int storeType = 0;       // index of storeTypeNames()
   int productType = 0;     // index of productTypeNames()
 

@@ -112,7 +112,6 @@ void ReviseWindow::build(Participants& participants, Catalogue& catalogue) {
     if (categories.isEmpty()) emptyTables_ << QStringLiteral("Таблица \"Категории цен\" пуста. Сначала заполните ее.");
     for (const auto& [id, name] : categories) cbxPC_->addItem(name, id);
     cbxPC_->setCurrentIndex(cbxPC_->findData(report_.pc));
-    report_.pcName = cbxPC_->currentText();
     grid->addWidget(new QLabel(QStringLiteral("Тип складов:"), panel), 6, 0);
     cbxStoreType_ = makeCombo(panel, "cbxStoreType");
     cbxStoreType_->addItems(ReviseReport::storeTypeNames());
@@ -163,7 +162,6 @@ void ReviseWindow::readControls() {
   if (cbxCurrency_->currentIndex() >= 0) report_.currency = cbxCurrency_->currentData().toInt();
   if (cbxPC_ && cbxPC_->currentIndex() >= 0) {
     report_.pc = cbxPC_->currentData().toInt();
-    report_.pcName = cbxPC_->currentText();
   }
   if (cbxStoreType_) report_.storeType = cbxStoreType_->currentIndex();
   if (cbxProductType_) report_.productType = cbxProductType_->currentIndex();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +65,19 @@ TEST_F(ApplicationTest, ADatabaseErrorFromAButtonOrAKeyIsShownAndTheProgramCarri
   EXPECT_EQ(shown.size(), 3);
   // and the database is still usable
   EXPECT_GT(office.core.getLastPeriod(), 0);
+}
+
+TEST(ProgramIcon, EveryWindowShowsTheProgramsIconInEverySizeItShips) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QList<QSize> sizes = icon.availableSizes();
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+  }
+  QDialog dialog;
+  EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "ru.tovarix.Tovarix");
 }
 
 }  // namespace

@@ -127,11 +127,14 @@ TEST_F(BatchTest, ReconciliationsOfOneAndOfSeveralStores) {
   EXPECT_EQ(book.text(1, 1), "Сверка склада (0000001) Главный склад с другими складами");
   EXPECT_EQ(book.text(4, 1), "0000002");
   EXPECT_DOUBLE_EQ(book.number(4, 4), 1300.5);  // a payment of 1500.50 less an expense of 200.00
+  // the printed form names the price category of the stock value, as the window's does
+  ASSERT_EQ(run({"--report", "all-revise", "--grantee", "1"}, out("a.pdf")), 0) << message.toStdString();
+  EXPECT_TRUE(pdfPages(out("a.pdf")).join(' ').contains(QStringLiteral("Категория цен: Продажная")));
   EXPECT_EQ(run({"--report", "revise", "--store", "1", "--grantee", "1"}, out("s.pdf")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral("Получатель не может совпадать с текущим складом!")));
   EXPECT_EQ(run({"--report", "revise", "--store", "555", "--grantee", "1"}, out("s.pdf")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral("Склад не найден!")));
-  EXPECT_EQ(filesLeft(), (QStringList{"a.xlsx", "r.pdf"}));
+  EXPECT_EQ(filesLeft(), (QStringList{"a.pdf", "a.xlsx", "r.pdf"}));
 }
 
 TEST_F(BatchTest, StockOfAStoreAndOfAllStores) {

@@ -159,6 +159,10 @@ TEST(DataFolder, OverrideThenProgramFolderThenUserFolder) {
   const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", (tmp.path() + "/xdg").toUtf8());
   EXPECT_EQ(chooseDataDir(tmp.path() + "/prog", ""), tmp.path() + "/xdg/Tovarix/Data");
+  // installed from the package: the user's folder, even for root, who could write /usr/bin/Data
+  EXPECT_EQ(chooseDataDir("/usr/bin", ""), tmp.path() + "/xdg/Tovarix/Data");
+  EXPECT_EQ(chooseDataDir("/usr/local/bin/", ""), tmp.path() + "/xdg/Tovarix/Data");
+  EXPECT_FALSE(QFileInfo::exists("/usr/bin/Data"));
   if (oldXdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldXdg);
 }

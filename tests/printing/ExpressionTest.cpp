@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"0.00", "-2.345", "-2,35"},   // half away from zero
                       FormatCase{"0.00", "-0.001", "0,00"},    // no "-0,00"
                       FormatCase{"0", "7.5", "8"}, FormatCase{"#,##0.00", "-1234567.891", "-1 234 567,89"},
+                      // optional decimals: a count without them, a fraction with its own
+                      FormatCase{"0.##", "2.000", "2"}, FormatCase{"0.##", "2.50", "2,5"}, FormatCase{"0.##", "-0.25", "-0,25"},
                       FormatCase{"dd.mm.yyyy hh:nn:ss", "", "05.03.2027 09:07:03"},
                       FormatCase{"dd.mm.yyyy г. hh:nn:ss", "", "05.03.2027 г. 09:07:03"},
                       FormatCase{"mmmm yyyy г.", "", "Март 2027 г."}, FormatCase{"d.m.yy h:n:s", "", "5.3.27 9:7:3"},
@@ -78,7 +80,8 @@ TEST(MonthNames, AreNominativeAndCapitalised) {
 class Context : public EvalContext {
  public:
   QHash<QString, QString> texts{{"A", "0.1"},      {"B", "0.2"},       {"QTY", "3"},  {"PRICE", "99.99"},
-                                {"BIG", "33333333333333.33"}, {"NAME", "Новый"}, {"NULLCOL", ""}, {"ZERO", "0"}};
+                                {"BIG", "33333333333333.33"}, {"NAME", "Новый"}, {"NULLCOL", ""}, {"ZERO", "0"},
+                                {"COUNT", "2.0"}};
   QHash<QString, QString> vars{{"OnPaySum", "1400"}, {"Period", "Март 2027 г."}};
 
   QString columnText(const QString& set, const QString& column) override {
@@ -125,8 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"[-t.\"A\" * 3]", "0.00", "-0,30"}, ExprCase{"[10 / 4]", "", "2,5000"},
         // a null or a division by zero shows nothing
         ExprCase{"[t.\"NULLCOL\" + 1]", "0.00", ""}, ExprCase{"[1 / t.\"ZERO\"]", "0.00", ""},
-        // a column shows its data set's text as it is, mixed with literal text
-        ExprCase{"[t.\"PRICE\"] р.", "0.00", "99.99 р."}, ExprCase{" [t.NAME]", "", " Новый"},
+        // a column shows its data set's text as it is, mixed with literal text; under a number
+        // format it shows its exact value so: counts without decimals, a fraction kept
+        ExprCase{"[t.\"PRICE\"] р.", "", "99.99 р."}, ExprCase{"[t.\"PRICE\"] р.", "0.00", "99,99 р."},
+        ExprCase{"[t.\"COUNT\"]", "0.##", "2"}, ExprCase{"[t.\"A\"]", "0.##", "0,1"}, ExprCase{"[t.NAME]", "0.##", "Новый"},
+        ExprCase{" [t.NAME]", "", " Новый"},
         ExprCase{"([t.\"QTY\"]) [t.\"NAME\"]", "", "(3) Новый"},
         ExprCase{"[t.\"NAME\" + ', ' + t.\"NAME\"]", "", "Новый, Новый"},
         // variables: a number format applies when the value reads as a number

@@ -163,8 +163,8 @@ TEST_F(OrderForms, TheConsolidatedOrderMultipliesAndSumsExactly) {
   for (const char* expected :
        {"Сводный заказ за период: Март 2027 г.", "Покупатель: (0000100) Иванова Мария Петровна",
         "Артикул Наименование Кол-во Баллы Всего Цена Всего",
-        "1001 Крем для рук 3,0 0,10 0,30 33333,33 99999,99", "1002 Шампунь 0,5 0,21 0,11 2,01 1,01",
-        "2001 Каталог 2,0 0,00 0,00\n", "Итого: 0,41 100001,00"})
+        "1001 Крем для рук 3 0,10 0,30 33333,33 99999,99", "1002 Шампунь 0,5 0,21 0,11 2,01 1,01",
+        "2001 Каталог 2 0,00 0,00\n", "Итого: 0,41 100001,00"})
     EXPECT_TRUE(p.contains(QString::fromUtf8(expected))) << expected << "\n---\n" << p.toStdString();
   EXPECT_TRUE(p.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d")))) << p.toStdString();
 }

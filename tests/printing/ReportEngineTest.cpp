@@ -306,4 +306,69 @@ TEST_F(ReportEngine, AMissingDataSetOrColumnStopsTheReportAndNoFileIsLeft) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"a.pdf"});
 }
 
+// A field that does not fit: how it is set, and whether the layout says it could not fit it.
+struct FitCase {
+  const char* name;
+  const char* field;   // the field's JSON without its text
+  const char* text;
+  bool shrinks;        // set below 9 pt (never below 6 pt)
+  bool oneLine;        // stays on one line
+  bool grows;          // the field and the one below move down
+  bool unfit;          // listed as not fitting
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kLongText =
+    "Общество с ограниченной ответственностью Торговый дом Здоровье и долголетие, Набережночелнинский филиал, "
+    "склад готовой продукции и литературы, отдел выдачи заказов дистрибьюторам и клиентам, касса номер два";
+
+class FieldFit : public ReportEngine, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FieldFit, NoTextIsLostOrCut) {
+  const FitCase& c = GetParam();
+  TableReportData row({"T"});
+  row.addRow({QString::fromUtf8(c.text)});
+  Report r = fromJson(QStringLiteral("{ 'bands': [ { 'kind': 'reportTitle', 'height': 60, 'items': [ "
+                                     "{ 'text': '[row.T]', %1 }, { 'text': 'Ниже', 'rect': [40, 40, 100, 16] } ] } ] }")
+                          .arg(QString::fromUtf8(c.field))
+                          .toUtf8()
+                          .constData());
+  r.setDataSet("row", row);
+  const RenderedDocument doc = r.render();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const RenderedItem& it = doc.pages[0].items.at(0);
+  // every word is there, in its order, none broken inside
+  EXPECT_EQ(QString(it.text).replace('\n', ' '), QString::fromUtf8(c.text));
+  EXPECT_GE(it.font.size, kMinFontSize);
+  EXPECT_EQ(it.font.size < 9, c.shrinks) << it.font.size;
+  EXPECT_EQ(!it.text.contains('\n'), c.oneLine) << it.text.toStdString();
+  const RenderedItem* below = doc.pages[0].find("Ниже");
+  ASSERT_NE(below, nullptr);
+  EXPECT_EQ(below->rect.top() > 40 + 40 + 0.5, c.grows) << below->rect.top();  // the page starts at 40
+  if (c.grows) EXPECT_GE(below->rect.top(), it.rect.bottom());
+  ASSERT_EQ(doc.unfit.size(), c.unfit ? 1 : 0);
+  if (c.unfit) {
+    EXPECT_EQ(doc.unfit[0].field, "[row.T]");
+    EXPECT_EQ(doc.unfit[0].page, 1);
+    EXPECT_EQ(r.unfitWarnings(doc.unfit),
+              QStringList{"report form \"test\", page 1: the field [row.T] does not fit its frame"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldFit,
+    ::testing::Values(
+        FitCase{"OneLineShrinks", "'rect': [40, 0, 400, 16], 'wrap': false", "Сверка склада (0000002) Склад на Ленина со складом (0000001) Главный склад",
+                true, true, false, false},
+        FitCase{"ANumberShrinks", "'rect': [40, 0, 60, 16]", "123456789,00", true, true, false, false},
+        FitCase{"ANumberNeverWraps", "'rect': [40, 0, 30, 40]", "123456789,00", true, true, false, true},
+        FitCase{"AFixedBoxShrinksItsLines", "'rect': [40, 0, 300, 40]", kLongText, true, false, false, false},
+        FitCase{"TooMuchForTheBoxWrapsAtTheSmallestSize", "'rect': [40, 0, 100, 16], 'wrap': false", kLongText, true, false,
+                false, true},
+        FitCase{"AGrowingFieldKeepsItsSizeAndGrows", "'rect': [40, 0, 300, 16], 'stretch': true", kLongText, false, false,
+                true, false},
+        FitCase{"TextThatFitsStaysAsItIs", "'rect': [40, 0, 300, 16]", "Главный склад", false, true, false, false}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

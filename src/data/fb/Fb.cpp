@@ -11,7 +11,12 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -19,8 +24,27 @@ namespace tvx::fb {
 
 namespace {
 
+// The embedded engine keeps its lock files in /tmp/firebird. Where a Firebird server is installed
+// too, that folder belongs to the server's account (firebird:firebird, 0770), and any other user's
+// embedded engine then fails with "Permission denied". Such a user's engine keeps its locks in a
+// folder of the user's own instead: every process of the user finds the same one.
+void useUsableLockFolder() {
+  if (std::getenv("FIREBIRD_LOCK")) return;
+  const char* shared = "/tmp/firebird";
+  struct stat st {};
+  if (::stat(shared, &st) != 0 || ::access(shared, R_OK | W_OK | X_OK) == 0) return;
+  const std::string own = std::string(shared) + "-" + std::to_string(::getuid());
+  ::mkdir(own.c_str(), 0700);
+  // only a real folder of this user's, never a link or someone else's folder planted there
+  if (::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+    ::setenv("FIREBIRD_LOCK", (own + "/").c_str(), 1);
+}
+
 IMaster* master() {
-  static IMaster* m = fb_get_master_interface();
+  static IMaster* m = [] {
+    useUsableLockFolder();
+    return fb_get_master_interface();
+  }();
   return m;
 }
 

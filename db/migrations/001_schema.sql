@@ -1,0 +1,429 @@
+/*
+  001_schema.sql: tables, keys, generators and indexes of the Tovarix database.
+
+  Runs in a database created with DEFAULT CHARACTER SET WIN1251 (dialect 3).
+  Text columns take the database character set, so every name and remark
+  is stored in WIN1251. Customer numbers are VARCHAR: CHAR would pad them
+  with blanks and break exact comparisons in the program.
+
+  The triggers that fill the integer keys from the generators live in
+  code/keys.sql.
+*/
+SET SQL DIALECT 3;
+SET NAMES UTF8;
+
+/* Refuse to build the schema into a database of another character set. */
+CREATE EXCEPTION E_WRONG_CHARSET 'The database must be created with DEFAULT CHARACTER SET WIN1251';
+COMMIT;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE VARIABLE CS VARCHAR(63);
+BEGIN
+  SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE INTO :CS;
+  IF (CS IS DISTINCT FROM 'WIN1251') THEN
+    EXCEPTION E_WRONG_CHARSET;
+END^
+SET TERM ; ^
+
+/* ------------------------------------------------------------------ */
+/* Customers: the common part of stores and distributors              */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE CUSTOMERS (
+  CUST_ID        VARCHAR(10) NOT NULL,
+  CUST_IS        VARCHAR(10) NOT NULL,
+  CUST_STORE_ID  VARCHAR(10) NOT NULL,
+  CUST_TYPE      INTEGER,
+  CUST_LEVEL     INTEGER,
+  CONSTRAINT PK_CUSTOMERS PRIMARY KEY (CUST_ID),
+  CONSTRAINT CHK_CUSTOMERS_ID CHECK (CUST_ID <> '')
+);
+
+CREATE TABLE STORES (
+  STORE_ID          VARCHAR(10) NOT NULL,
+  STORE_NAME        VARCHAR(150),
+  STORE_RESP_ID     VARCHAR(10) NOT NULL,
+  STORE_RESP_NAME   VARCHAR(150),
+  STORE_ADDRESS     VARCHAR(150),
+  STORE_TELEPHONES  VARCHAR(100),
+  STORE_EMAILS      VARCHAR(100),
+  STORE_SUPLLY_PC   INTEGER NOT NULL,
+  STORE_SALE_PC     INTEGER NOT NULL,
+  STORE_TYPE_CP     INTEGER,
+  STORE_AMOUNT_CP   NUMERIC(18,2),
+  STORE_REG_DATE    DATE,
+  STORE_REMARK      VARCHAR(500),
+  STORE_OC          VARCHAR(6),
+  CONSTRAINT PK_STORES PRIMARY KEY (STORE_ID),
+  CONSTRAINT FK_STORES_CUSTOMERS FOREIGN KEY (STORE_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE ON DELETE CASCADE
+);
+
+CREATE TABLE DISTRIBUTORS (
+  DISTR_ID              VARCHAR(10) NOT NULL,
+  DISTR_NAME            VARCHAR(150),
+  DISTR_BIRTHDAY        DATE,
+  DISTR_SEX             INTEGER,
+  DISTR_PASSPORT_SN     VARCHAR(16),
+  DISTR_PASSPORT_ISSUE  VARCHAR(100),
+  DISTR_PASSPORT_DATE   DATE,
+  DISTR_COUNTRY         VARCHAR(150),
+  DISTR_POSTCODE        VARCHAR(6),
+  DISTR_PROVINCE        VARCHAR(150),
+  DISTR_REGION          VARCHAR(150),
+  DISTR_CITY            VARCHAR(150),
+  DISTR_ADDRESS         VARCHAR(150),
+  DISTR_TELEPHONES      VARCHAR(100),
+  DISTR_EMAILS          VARCHAR(100),
+  DISTR_REG_DATE        DATE,
+  DISTR_REMARK          VARCHAR(500),
+  CONSTRAINT PK_DISTRIBUTORS PRIMARY KEY (DISTR_ID),
+  CONSTRAINT FK_DISTRIBUTORS_CUSTOMERS FOREIGN KEY (DISTR_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE ON DELETE CASCADE
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Code tables: periods, currencies, price categories                 */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE PERIODS (
+  PER_ID          INTEGER NOT NULL,
+  PER_SHOT_NAME   VARCHAR(7),
+  PER_NAME        VARCHAR(16),
+  PER_FIRST_DATE  DATE,
+  PER_LAST_DATE   DATE,
+  CONSTRAINT PK_PERIODS PRIMARY KEY (PER_ID)
+);
+
+CREATE TABLE CURRENCIES (
+  CUR_ID    INTEGER NOT NULL,
+  CUR_NAME  VARCHAR(150),
+  CONSTRAINT PK_CURRENCIES PRIMARY KEY (CUR_ID)
+);
+
+CREATE TABLE PRICES_CATEGORIES (
+  PC_ID        INTEGER NOT NULL,
+  PC_NAME      VARCHAR(150),
+  PC_CURRENCY  INTEGER,
+  PC_TYPE      INTEGER,
+  CONSTRAINT PK_PRICES_CATEGORIES PRIMARY KEY (PC_ID)
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Catalogue: series, goods, prices                                   */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE SERIES (
+  SERIE_ID                INTEGER NOT NULL,
+  SERIE_NAME              VARCHAR(150),
+  SERIE_REPORT_TYPE       INTEGER,
+  SERIE_TYPE              INTEGER,
+  SERIE_FONT_COLOR        INTEGER,
+  SERIE_BACKGROUND_COLOR  INTEGER,
+  SERIE_REMARK            VARCHAR(500),
+  CONSTRAINT PK_SERIES PRIMARY KEY (SERIE_ID)
+);
+
+CREATE TABLE GOODS (
+  GOOD_ARTICLE       INTEGER NOT NULL,
+  GOOD_NAME          VARCHAR(150),
+  GOOD_SCORE         NUMERIC(18,2),
+  GOOD_SUPLLY_PRICE  NUMERIC(18,2),
+  GOOD_PRICE         NUMERIC(18,2),
+  GOOD_SERIE_ID      INTEGER NOT NULL,
+  GOOD_TYPE          INTEGER,
+  CONSTRAINT PK_GOODS PRIMARY KEY (GOOD_ARTICLE),
+  /* a series that still has goods cannot be deleted */
+  CONSTRAINT FK_GOODS_SERIES FOREIGN KEY (GOOD_SERIE_ID)
+    REFERENCES SERIES (SERIE_ID) ON UPDATE CASCADE
+    USING INDEX IDX_GOODS_SERIE
+);
+
+CREATE TABLE PRICES (
+  PR_ARTICLE   INTEGER NOT NULL,
+  PR_CATEGORY  INTEGER NOT NULL,
+  PR_PRICE     NUMERIC(18,2),
+  CONSTRAINT PK_PRICES PRIMARY KEY (PR_ARTICLE, PR_CATEGORY),
+  CONSTRAINT FK_PRICES_GOODS FOREIGN KEY (PR_ARTICLE)
+    REFERENCES GOODS (GOOD_ARTICLE) ON UPDATE CASCADE ON DELETE CASCADE,
+  CONSTRAINT FK_PRICES_CATEGORIES FOREIGN KEY (PR_CATEGORY)
+    REFERENCES PRICES_CATEGORIES (PC_ID) ON UPDATE CASCADE ON DELETE CASCADE
+    USING INDEX IDX_PRICES_CATEGORY
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Orders and their lines                                             */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE ORDERS (
+  ORDER_ID          INTEGER NOT NULL,
+  ORDER_CUST_ID     VARCHAR(10) NOT NULL,
+  ORDER_SENDER_ID   VARCHAR(10) NOT NULL,
+  ORDER_DATE        DATE,
+  ORDER_PERIOD      INTEGER NOT NULL,
+  ORDER_PC          INTEGER NOT NULL,
+  ORDER_TYPE_CP     INTEGER,
+  ORDER_AMOUNT_CP   NUMERIC(18,2),
+  ORDER_PAYDESK     INTEGER,
+  ORDER_SUM_SCORES  NUMERIC(18,2),
+  ORDER_SUM_PRICES  NUMERIC(18,2),
+  ORDER_TYPE        INTEGER,
+  ORDER_REMARK      VARCHAR(500),
+  ORDER_SESSION_ID  INTEGER DEFAULT 0,
+  ORDER_CR_DATE     DATE,
+  ORDER_CR_TIME     TIME,
+  ORDER_CR_OC       VARCHAR(6),
+  ORDER_ED_DATE     DATE,
+  ORDER_ED_TIME     TIME,
+  ORDER_OC          VARCHAR(6),
+  CONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID),
+  /* documents follow a renumbered customer, and a customer with documents cannot be deleted */
+  CONSTRAINT FK_ORDERS_CUST FOREIGN KEY (ORDER_CUST_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE
+    USING INDEX IDX_ORDERS_CUST,
+  CONSTRAINT FK_ORDERS_SENDER FOREIGN KEY (ORDER_SENDER_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE
+    USING INDEX IDX_ORDERS_SENDER
+);
+
+CREATE TABLE ITEMS (
+  ITEM_ORDER_ID  INTEGER NOT NULL,
+  ITEM_ARTICLE   INTEGER NOT NULL,
+  ITEM_QTY       INTEGER,
+  ITEM_SCORE     NUMERIC(18,2),
+  ITEM_PRICE     NUMERIC(18,2),
+  CONSTRAINT PK_ITEMS PRIMARY KEY (ITEM_ORDER_ID, ITEM_ARTICLE),
+  CONSTRAINT FK_ITEMS_ORDERS FOREIGN KEY (ITEM_ORDER_ID)
+    REFERENCES ORDERS (ORDER_ID) ON UPDATE CASCADE ON DELETE CASCADE
+);
+
+/* stock balances of a store by period and article, the quantity may be negative */
+CREATE TABLE RESERVES (
+  RES_PERIOD_ID  INTEGER NOT NULL,
+  RES_STORE_ID   VARCHAR(10) NOT NULL,
+  RES_ARTICLE    INTEGER NOT NULL,
+  RES_QTY        INTEGER,
+  CONSTRAINT PK_RESERVES PRIMARY KEY (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE)
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Money: finance movements, payups, bonuses                          */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE FINANCES (
+  FIN_ID          INTEGER NOT NULL,
+  FIN_STORE_ID    VARCHAR(10) NOT NULL,
+  FIN_GRANTEE_ID  VARCHAR(10) NOT NULL,
+  FIN_DATE        DATE,
+  FIN_PERIOD      INTEGER NOT NULL,
+  FIN_TYPE        INTEGER,
+  FIN_CURRENCY    INTEGER NOT NULL,
+  FIN_SUM         NUMERIC(18,2),
+  FIN_PAYDESK     INTEGER,
+  FIN_REMARK      VARCHAR(500),
+  FIN_CR_DATE     DATE,
+  FIN_CR_TIME     TIME,
+  FIN_CR_OC       VARCHAR(6),
+  FIN_ED_DATE     DATE,
+  FIN_ED_TIME     TIME,
+  FIN_OC          VARCHAR(6),
+  CONSTRAINT PK_FINANCES PRIMARY KEY (FIN_ID),
+  CONSTRAINT FK_FINANCES_STORE FOREIGN KEY (FIN_STORE_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE
+    USING INDEX IDX_FINANCES_STORE,
+  CONSTRAINT FK_FINANCES_GRANTEE FOREIGN KEY (FIN_GRANTEE_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE
+    USING INDEX IDX_FINANCES_GRANTEE
+);
+
+CREATE TABLE PAYUPS (
+  PU_ID            INTEGER NOT NULL,
+  PU_CUST_ID       VARCHAR(10) NOT NULL,
+  PU_SUM           NUMERIC(18,2),
+  PU_SUM_ON_HAND   NUMERIC(18,2),
+  PU_DATE          DATE,
+  PU_TIME          TIME,
+  PU_INITIAL_DATE  DATE,
+  PU_FINAL_DATE    DATE,
+  PU_PAYDESK       INTEGER,
+  PU_TYPE          INTEGER,
+  PU_CR_DATE       DATE,
+  PU_CR_TIME       TIME,
+  PU_CR_OC         VARCHAR(6),
+  PU_LE_DATE       DATE,
+  PU_LE_TIME       TIME,
+  PU_OC            VARCHAR(6),
+  CONSTRAINT PK_PAYUPS PRIMARY KEY (PU_ID),
+  CONSTRAINT FK_PAYUPS_CUST FOREIGN KEY (PU_CUST_ID)
+    REFERENCES CUSTOMERS (CUST_ID) ON UPDATE CASCADE
+    USING INDEX IDX_PAYUPS_CUST
+);
+
+/*
+  No foreign keys here: the paying store may be the no-store marker, and
+  imported distributor numbers need not exist among the distributors.
+*/
+CREATE TABLE BONUSES (
+  BNS_PERIOD_ID      INTEGER NOT NULL,
+  BNS_DISTR_ID       VARCHAR(10) NOT NULL,
+  BNS_BASIC_NAME     VARCHAR(150),
+  BNS_DISTR_NAME     VARCHAR(150),
+  BNS_BONUS          NUMERIC(18,2),
+  BNS_TYPE_CB        INTEGER,
+  BNS_AMOUNT_CB      NUMERIC(18,2),
+  BNS_BONUS_ON_HAND  NUMERIC(18,2),
+  BNS_STORE_ID       VARCHAR(10) NOT NULL,
+  BNS_REMARK         VARCHAR(500),
+  BNS_CR_DATE        DATE,
+  BNS_CR_TIME        TIME,
+  BNS_CR_OC          VARCHAR(6),
+  BNS_LE_DATE        DATE,
+  BNS_LE_TIME        TIME,
+  BNS_OC             VARCHAR(6),
+  CONSTRAINT PK_BONUSES PRIMARY KEY (BNS_PERIOD_ID, BNS_DISTR_ID)
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Report work tables: each row belongs to one operator code          */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE REP_TREE (
+  REP_TREE_OC          VARCHAR(6),
+  REP_TREE_GLOBAL_ID   INTEGER,
+  REP_TREE_LEVEL       INTEGER,
+  REP_TREE_ID          VARCHAR(10),
+  REP_TREE_IS          VARCHAR(10),
+  REP_TREE_NAME        VARCHAR(150),
+  REP_TREE_TELEPHONES  VARCHAR(100),
+  REP_TREE_EMAILS      VARCHAR(100),
+  REP_TREE_TYPE        INTEGER,
+  REP_TREE_STORE_ID    VARCHAR(10),
+  REP_TREE_SUM_SCORES  NUMERIC(18,2),
+  REP_TREE_SUM_PRICES  NUMERIC(18,2)
+);
+
+CREATE TABLE REP_REVISE (
+  REP_REVISE_OC           VARCHAR(6),
+  REP_REVISE_DATE         DATE,
+  REP_REVISE_DOC_ID       INTEGER,
+  REP_REVISE_PERIOD       INTEGER,
+  REP_REVISE_ORDER_SUM    NUMERIC(18,2),
+  REP_REVISE_EXPENSE_SUM  NUMERIC(18,2),
+  REP_REVISE_PAYMENT_SUM  NUMERIC(18,2),
+  REP_REVISE_REMARK       VARCHAR(500),
+  REP_REVISE_CR_DATE      DATE,
+  REP_REVISE_CR_TIME      TIME,
+  REP_REVISE_CR_OC        VARCHAR(6),
+  REP_REVISE_ED_DATE      DATE,
+  REP_REVISE_ED_TIME      TIME,
+  REP_REVISE_ED_OC        VARCHAR(6)
+);
+
+CREATE TABLE REP_ALL_REVISE (
+  REP_AR_OC            VARCHAR(6),
+  REP_AR_STORE_ID      VARCHAR(10),
+  REP_AR_CUR_BALANCE   NUMERIC(18,2),
+  REP_AR_BALANCE       NUMERIC(18,2),
+  REP_AR_SUM_RESERVES  NUMERIC(18,2)
+);
+
+CREATE TABLE TEMP_TRANSFER (
+  TT_OC        VARCHAR(6),
+  TT_STORE_ID  VARCHAR(10),
+  TT_CUST_ID   VARCHAR(10),
+  TT_ARTICLE   INTEGER,
+  TT_QTY       INTEGER
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Program settings shared by every workstation                       */
+/* ------------------------------------------------------------------ */
+
+/*
+  One row per named setting. PAR_TYPE is the settings group the row
+  belongs to (the program keeps all of its settings in group 1). The
+  value sits in the column of its kind and the other value columns are NULL.
+*/
+CREATE TABLE SETTINGS (
+  PAR_NAME        VARCHAR(50) NOT NULL,
+  PAR_TYPE        INTEGER,
+  PAR_INT_VALUE   INTEGER,
+  PAR_FLT_VALUE   DOUBLE PRECISION,
+  PAR_DATE_VALUE  DATE,
+  PAR_TIME_VALUE  TIME,
+  PAR_CHAR_VALUE  VARCHAR(10),
+  PAR_STR_VALUE   VARCHAR(500),
+  CONSTRAINT PK_SETTINGS PRIMARY KEY (PAR_NAME)
+);
+
+/* Schema version: one row per applied script, numbered as the script file. */
+CREATE TABLE DB_VERSION (
+  VER_NUMBER   INTEGER NOT NULL,
+  VER_NAME     VARCHAR(100),
+  VER_APPLIED  TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+  CONSTRAINT PK_DB_VERSION PRIMARY KEY (VER_NUMBER)
+);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Generators of the integer keys                                     */
+/* ------------------------------------------------------------------ */
+
+CREATE SEQUENCE GEN_ORDERS_ID;
+CREATE SEQUENCE GEN_FINANCES_ID;
+CREATE SEQUENCE GEN_PAYUPS_ID;
+CREATE SEQUENCE GEN_SERIES_ID;
+CREATE SEQUENCE GEN_PRICES_CATEGORIES_ID;
+CREATE SEQUENCE GEN_CURRENCIES_ID;
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Indexes for lists and reports                                      */
+/*                                                                    */
+/* Foreign keys above already carry the indexes on ORDER_CUST_ID,     */
+/* ORDER_SENDER_ID, FIN_STORE_ID, FIN_GRANTEE_ID, PU_CUST_ID and      */
+/* GOOD_SERIE_ID (named IDX_... in their USING INDEX clauses).        */
+/* ------------------------------------------------------------------ */
+
+/* the orders list: one customer in one period */
+CREATE INDEX IDX_ORDERS_CUST_PERIOD ON ORDERS (ORDER_CUST_ID, ORDER_PERIOD);
+/* stock and reconciliation of a supplying store by period */
+CREATE INDEX IDX_ORDERS_SENDER_PERIOD ON ORDERS (ORDER_SENDER_ID, ORDER_PERIOD);
+/* month report: orders not yet sent, and marking them */
+CREATE INDEX IDX_ORDERS_SESSION ON ORDERS (ORDER_SESSION_ID);
+CREATE INDEX IDX_ORDERS_PERIOD ON ORDERS (ORDER_PERIOD);
+
+/* sponsor tree and downline look-ups */
+CREATE INDEX IDX_CUSTOMERS_IS ON CUSTOMERS (CUST_IS);
+
+CREATE INDEX IDX_BONUSES_STORE ON BONUSES (BNS_STORE_ID);
+CREATE INDEX IDX_BONUSES_DISTR ON BONUSES (BNS_DISTR_ID);
+
+CREATE INDEX IDX_RESERVES_STORE ON RESERVES (RES_STORE_ID, RES_ARTICLE);
+
+CREATE INDEX IDX_REP_TREE_OC ON REP_TREE (REP_TREE_OC, REP_TREE_GLOBAL_ID);
+CREATE INDEX IDX_REP_REVISE_OC ON REP_REVISE (REP_REVISE_OC);
+CREATE INDEX IDX_REP_ALL_REVISE_OC ON REP_ALL_REVISE (REP_AR_OC);
+CREATE INDEX IDX_TEMP_TRANSFER_OC ON TEMP_TRANSFER (TT_OC);
+
+COMMIT;
+
+INSERT INTO DB_VERSION (VER_NUMBER, VER_NAME, VER_APPLIED)
+  VALUES (1, '001_schema', CURRENT_TIMESTAMP);
+
+COMMIT;
