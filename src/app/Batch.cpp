@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "printing/Report.h"
 #include "reports/ReviseReport.h"
 #include "util/PeriodCodes.h"
+#include "util/SystemError.h"
 
 namespace tvx {
 
@@ -35,6 +37,7 @@ class BatchSeam : public Seam,
                   public ReportDialogs {
  public:
   QStringList messages;
+  QStringList infos;     // the messages alone, without the log
   QStringList logLines;  // what the operations put in the log window
   int questionAnswer = mrNo;
   // The distribution's correction: --correction, else the dialog's preset.
@@ -44,6 +47,7 @@ class BatchSeam : public Seam,
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     messages << t;
+    infos << t;
     return (buttons & mbYes) ? questionAnswer : mrOk;
   }
   bool editMainSettings(int, MainSettingsValues&, const MainSettingsHooks&) override { return false; }
@@ -123,15 +127,22 @@ class BatchSink : public printing::DocumentSink {
     QTemporaryFile f(QFileInfo(output_).absolutePath() + QStringLiteral("/.tovarix-XXXXXX.") +
                      QFileInfo(output_).suffix());
     f.setAutoRemove(false);
-    if (!f.open()) throw std::runtime_error(("cannot write to " + QFileInfo(output_).absolutePath()).toStdString());
+    errno = 0;
+    if (!f.open()) fail(errno, f.errorString());
     temp_ = f.fileName();
     return temp_;
   }
   void commit(const QString& temp) {
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(output_).constData()) != 0)
-      throw std::runtime_error(("cannot write " + output_).toStdString());
+      fail(errno, QString());
     temp_.clear();
     written_ = true;
+  }
+
+  [[noreturn]] void fail(int error, const QString& fallback) const {
+    throw std::runtime_error((QStringLiteral("Файл не записан: ") + QDir::toNativeSeparators(output_) +
+                              QStringLiteral("\nПричина: ") + (error ? systemErrorText(error) : fallback))
+                                 .toStdString());
   }
 
   QString output_;
@@ -145,7 +156,7 @@ class FolderSink : public printing::DocumentSink {
   explicit FolderSink(const QString& dir) : dir_(QFileInfo(dir).absoluteFilePath()) {}
   QStringList opened;
 
-  void showReport(printing::Report&) override { throw std::runtime_error("this report is not printed"); }
+  void showReport(printing::Report&) override { throw std::runtime_error("Этот отчет не печатается"); }
   QString workbookPath(const QString& name) override {
     QString file = name;
     file.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -169,6 +180,29 @@ std::optional<int> periodCode(const QString& text) {
   const int year = parts[1].toInt(&okYear);
   if (!okMonth || !okYear || month < 1 || month > 12 || year < 1900 || year > 9999) return std::nullopt;
   return periods::codeOf(year, month);
+}
+
+// A --period names a month of the periods table; otherwise the program's message, as the month
+// report gives it, and false.
+bool periodKnown(Office& office, int code, const QString& text) {
+  const bool known = office.core.reading<bool>(false, [&](fb::ProcedureCaller&) {
+    fb::Statement q(office.core.editTransaction(), QStringLiteral("select PER_ID from PERIODS where PER_ID = :ID"));
+    q.setParam(QStringLiteral("ID"), code);
+    q.execute();
+    return q.hasRow();
+  });
+  if (!known)
+    office.core.showMessageDlg(QStringLiteral("Выбор периода"),
+                               QStringLiteral("Внимание! Не выбран отчетный период!\rПериода %1 нет в базе данных.").arg(text),
+                               kMsgInfo);
+  return known;
+}
+
+// Log lines go to the standard error, one a line.
+void printLog(const QStringList& lines) {
+  if (lines.isEmpty()) return;
+  const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
 bool selectCustomer(Office& office, const QString& number) {
@@ -271,13 +305,13 @@ const QVector<BatchDocument>& batchDocuments() {
       {QStringLiteral("receipt"), QStringLiteral("the cash receipt with its counterfoil of finance record --id (PDF)"),
        {QStringLiteral("--id")},
        [](Office& o, const BatchInputs& in, bool pdf) {
-         if (!pdf) throw std::runtime_error("the receipt is only printed: give --output FILE.pdf");
+         if (!pdf) throw std::runtime_error("Приходный ордер только печатается: укажите --output ФАЙЛ.pdf");
          return o.money.finPrint(*in.id);
        }},
       {QStringLiteral("payup"), QStringLiteral("the payup statement --id, two copies on one sheet (PDF)"),
        {QStringLiteral("--id")},
        [](Office& o, const BatchInputs& in, bool pdf) {
-         if (!pdf) throw std::runtime_error("the payup statement is only printed: give --output FILE.pdf");
+         if (!pdf) throw std::runtime_error("Ведомость выплаты только печатается: укажите --output ФАЙЛ.pdf");
          return o.money.payupPrint(*in.id);
        }},
       {QStringLiteral("revise"),
@@ -307,7 +341,7 @@ const QVector<BatchDocument>& batchDocuments() {
        [](Office& o, const BatchInputs& in, bool pdf) { return goods(o, in, pdf, GoodsReport::ByName); }},
       {QStringLiteral("write-off"), QStringLiteral("the write-off of --period per supplying store (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
-         if (!pdf) throw std::runtime_error("the write-off is printed only: give an output ending in .pdf");
+         if (!pdf) throw std::runtime_error("Списание только печатается: укажите --output ФАЙЛ.pdf");
          return o.stockReports.writeOff(o.core.curPeriod);
        }},
       {QStringLiteral("reserves"),
@@ -351,7 +385,7 @@ const QVector<BatchDocument>& batchDocuments() {
                       "distributor's), or of every store (.xlsx only)"),
        {},
        [](Office& o, const BatchInputs& in, bool pdf) {
-         if (pdf) throw std::runtime_error("the bonus pay-out sheet is a workbook: write it to a .xlsx file");
+         if (pdf) throw std::runtime_error("Ведомость выплаты бонусов - книга Excel: укажите --output ФАЙЛ.xlsx");
          o.core.curPage = page::kBonuses;
          o.bonuses.bonusShowAll = in.customer.isEmpty();
          if (!in.customer.isEmpty() && !selectCustomer(o, in.customer)) return false;
@@ -360,7 +394,7 @@ const QVector<BatchDocument>& batchDocuments() {
        }},
       {QStringLiteral("consumer-card"), QStringLiteral("the blank consumer card (.pdf only)"), {},
        [](Office& o, const BatchInputs&, bool pdf) {
-         if (!pdf) throw std::runtime_error("the consumer card is a printed form: write it to a .pdf file");
+         if (!pdf) throw std::runtime_error("Карточка потребителя только печатается: укажите --output ФАЙЛ.pdf");
          o.distributorReports.printCustCard();
          return true;
        }},
@@ -386,10 +420,10 @@ QString readGoodsImportOptions(const CommandLine& cl, GoodsImportOptions& o) {
   const QStringList series = cl.series.split(QLatin1Char(','));
   bool ok = series.size() == 3;
   for (int i = 0; ok && i < 3; ++i) o.series[i] = series[i].trimmed().toInt(&ok);
-  if (!ok) return QStringLiteral("--series wants three series numbers SETS,NETWORK,OTHER, not \"%1\"").arg(cl.series);
+  if (!ok) return QStringLiteral("--series: нужны три номера серий НАБОРЫ,СЕТЕВАЯ,ПРОЧАЯ, а не \"%1\"").arg(cl.series);
   if (!cl.status.isEmpty()) {
     o.status = cl.status.toInt(&ok);
-    if (!ok) return QStringLiteral("--status wants a number, not \"%1\"").arg(cl.status);
+    if (!ok) return QStringLiteral("--status: нужно число, а не \"%1\"").arg(cl.status);
   }
   for (const QString& price : cl.prices) {
     const QStringList parts = price.split(QLatin1Char(':'));
@@ -402,7 +436,7 @@ QString readGoodsImportOptions(const CommandLine& cl, GoodsImportOptions& o) {
       value = Decimal::parse(parts[2]);
     }
     if (!okCategory || !okType || !value)
-      return QStringLiteral("--price wants PC:TYPE:VALUE:ROUNDING, not \"%1\"").arg(price);
+      return QStringLiteral("--price: нужно КАТЕГОРИЯ:ТИП:ВЕЛИЧИНА:ОКРУГЛЕНИЕ, а не \"%1\"").arg(price);
     p.value = *value;
     const QStringList roundings = {QStringLiteral("0.01"), QStringLiteral("0.10"), QStringLiteral("1.00")};
     p.rounding = int(roundings.indexOf(parts[3]));
@@ -413,7 +447,7 @@ QString readGoodsImportOptions(const CommandLine& cl, GoodsImportOptions& o) {
 
 int runGoodsImport(const CommandLine& cl, QString& message) {
   if (cl.series.isEmpty()) {
-    message = QStringLiteral("tovarix: --import goods needs --series SETS,NETWORK,OTHER");
+    message = QStringLiteral("tovarix: для --import goods нужен --series НАБОРЫ,СЕТЕВАЯ,ПРОЧАЯ");
     return 2;
   }
   GoodsImportOptions options;
@@ -446,7 +480,7 @@ int runGoodsImport(const CommandLine& cl, QString& message) {
         for (const GoodsImportOptions::Price& p : options.prices) {
           auto rule = std::find_if(v.prices.begin(), v.prices.end(), [&](const ImportPriceRule& r) { return r.category == p.category; });
           if (rule == v.prices.end()) {
-            unknown = QStringLiteral("the price category %1 does not exist").arg(p.category);
+            unknown = QStringLiteral("Категории цен %1 нет").arg(p.category);
             break;
           }
           rule->correction = p.correction >= 0 && p.correction <= 4 ? p.correction : -1;
@@ -465,9 +499,15 @@ int runGoodsImport(const CommandLine& cl, QString& message) {
     seam.messages << QString::fromUtf8(e.what());
     done = false;
   }
-  if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the price list was not imported");
-  message = (done ? QString() : QStringLiteral("tovarix: ")) + seam.messages.join(QLatin1Char('\n'));
-  return done ? 0 : 1;
+  if (done) {
+    // the names read in another code page and the negative prices, on the standard error
+    printLog(seam.logLines);
+    message = seam.infos.join(QLatin1Char('\n'));
+    return 0;
+  }
+  if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Прайс-лист не импортирован");
+  message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
+  return 1;
 }
 
 namespace {
@@ -488,12 +528,12 @@ int runTransferImport(const CommandLine& cl, QString& message) {
     done = false;
   }
   if (!done) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("no orders were imported");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Заказы не импортированы");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
   // the problems accepted are still reported
-  if (!seam.logLines.isEmpty()) std::fprintf(stderr, "%s\n", seam.logLines.join(QLatin1Char('\n')).toUtf8().constData());
+  printLog(seam.logLines);
   message = QString::number(office.transferImport.ordersCreated());
   return 0;
 }
@@ -523,13 +563,13 @@ std::optional<BonusCorrection> correctionOf(const QString& text) {
 int importBonuses(const CommandLine& cl, QString& message) {
   const std::optional<int> period = periodCode(cl.period);
   if (!period) {
-    message = QStringLiteral("tovarix: --import bonuses needs --period MM.YYYY");
+    message = QStringLiteral("tovarix: для --import bonuses нужен --period ММ.ГГГГ");
     return 2;
   }
   const std::optional<BonusCorrection> correction = correctionOf(cl.correction);
   if (!correction) {
-    message = QStringLiteral("tovarix: --correction wants TYPE:VALUE, TYPE 0, 1 or 2 and VALUE a decimal of at most two "
-                             "decimals not below 0, not \"%1\"")
+    message = QStringLiteral("tovarix: --correction: нужно ТИП:ВЕЛИЧИНА, ТИП 0, 1 или 2, ВЕЛИЧИНА не меньше 0 и не "
+                             "больше двух знаков после запятой, а не \"%1\"")
                   .arg(cl.correction);
     return 2;
   }
@@ -541,14 +581,16 @@ int importBonuses(const CommandLine& cl, QString& message) {
   try {
     if (!office.core.initError && office.core.connect()) {
       seam.messages.clear();
-      done = office.bonuses.bonusImportFile(*period, QFileInfo(cl.importFile).absoluteFilePath());
+      seam.infos.clear();
+      done = periodKnown(office, *period, cl.period) &&
+             office.bonuses.bonusImportFile(*period, QFileInfo(cl.importFile).absoluteFilePath());
     }
   } catch (const std::exception& e) {
     seam.messages << QString::fromUtf8(e.what());
     done = false;
   }
   if (!done) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the bonuses were not imported");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Бонусы не импортированы");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
@@ -558,12 +600,17 @@ int importBonuses(const CommandLine& cl, QString& message) {
     q.execute();
     return q.field(0).toInt();
   }));
-  message = QStringLiteral("%1 bonuses in %2").arg(count).arg(cl.period);
-  // the rows of the workbook it doubted
-  for (const QString& line : seam.logLines) message += QLatin1Char('\n') + line;
+  message = QStringLiteral("Бонусов за %1: %2").arg(cl.period).arg(count);
+  // how many rows were read, imported and skipped: the last lines of the closing message
+  if (!seam.infos.isEmpty()) {
+    const QStringList closing = seam.infos.last().split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < closing.size(); ++i) message += QLatin1Char('\n') + closing[i];
+  }
   const QStringList& undecided = office.bonuses.undecided();
   if (!undecided.isEmpty())
-    message += QStringLiteral("\nundecided, kept without a paying store:\n") + undecided.join(QLatin1Char('\n'));
+    message += QStringLiteral("\nНе распределены, оставлены без склада выплаты:\n") + undecided.join(QLatin1Char('\n'));
+  // the rows of the workbook skipped or changed, on the standard error
+  printLog(seam.logLines);
   return 0;
 }
 
@@ -573,7 +620,7 @@ int runMonthReport(const CommandLine& cl, QString& message) {
   MonthReportValues v;
   const std::optional<int> period = periodCode(cl.period);
   if (!period) {
-    message = QStringLiteral("tovarix: --period wants MM.YYYY, not \"%1\"").arg(cl.period);
+    message = QStringLiteral("tovarix: --period: нужен месяц ММ.ГГГГ, а не \"%1\"").arg(cl.period);
     return 2;
   }
   v.period = *period;
@@ -581,7 +628,7 @@ int runMonthReport(const CommandLine& cl, QString& message) {
   if (!cl.selection.isEmpty()) {
     v.selection = int(selections.indexOf(cl.selection));
     if (v.selection < 0) {
-      message = QStringLiteral("tovarix: --selection wants all, new or period, not \"%1\"").arg(cl.selection);
+      message = QStringLiteral("tovarix: --selection: нужно all, new или period, а не \"%1\"").arg(cl.selection);
       return 2;
     }
   }
@@ -604,7 +651,7 @@ int runMonthReport(const CommandLine& cl, QString& message) {
     done = false;
   }
   if (!done) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the month report was not written");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Отчет не сформирован");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
@@ -629,7 +676,7 @@ int runCheckStock(const CommandLine& cl, QString& message) {
     seam.messages << QString::fromUtf8(e.what());
   }
   if (!differences) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the balances could not be checked");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Остатки не проверены");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 2;
   }
@@ -649,7 +696,7 @@ int runImport(const CommandLine& cl, QString& message) {
   if (cl.importKind == QLatin1String("transfer")) return runTransferImport(cl, message);
   if (cl.importKind != QLatin1String("statuses")) {
     message =
-        QStringLiteral("tovarix: unknown import \"%1\"; the imports are: statuses, goods, transfer, bonuses").arg(cl.importKind);
+        QStringLiteral("tovarix: неизвестный импорт \"%1\"; импорты: statuses, goods, transfer, bonuses").arg(cl.importKind);
     return 2;
   }
   BatchSeam seam;
@@ -664,7 +711,7 @@ int runImport(const CommandLine& cl, QString& message) {
     changed = -1;
   }
   if (changed < 0) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("the statuses were not changed");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Статусы не изменены");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
@@ -679,13 +726,13 @@ int runBatch(const CommandLine& cl, QString& message) {
   if (!doc) {
     QStringList names;
     for (const BatchDocument& d : batchDocuments()) names << d.name;
-    message = QStringLiteral("tovarix: unknown report \"%1\"; the reports are: %2").arg(cl.report, names.join(", "));
+    message = QStringLiteral("tovarix: неизвестный отчет \"%1\"; отчеты: %2").arg(cl.report, names.join(", "));
     return 2;
   }
   const QString suffix = QFileInfo(cl.output).suffix().toLower();
   if (cl.output.isEmpty() || (suffix != QLatin1String("pdf") && suffix != QLatin1String("xlsx"))) {
-    message = QStringLiteral("tovarix: --report needs --output FILE ending in .pdf (the printed form) or .xlsx "
-                             "(the spreadsheet export)");
+    message = QStringLiteral("tovarix: для --report нужен --output ФАЙЛ с расширением .pdf (печатная форма) или .xlsx "
+                             "(выгрузка в Excel)");
     return 2;
   }
   BatchInputs in;
@@ -695,7 +742,7 @@ int runBatch(const CommandLine& cl, QString& message) {
   if (!cl.period.isEmpty()) {
     in.period = periodCode(cl.period);
     if (!in.period) {
-      message = QStringLiteral("tovarix: --period wants MM.YYYY, not \"%1\"").arg(cl.period);
+      message = QStringLiteral("tovarix: --period: нужен месяц ММ.ГГГГ, а не \"%1\"").arg(cl.period);
       return 2;
     }
   }
@@ -703,21 +750,21 @@ int runBatch(const CommandLine& cl, QString& message) {
   if (!cl.category.isEmpty()) {
     in.category = cl.category.toInt(&ok);
     if (!ok) {
-      message = QStringLiteral("tovarix: --category wants a number, not \"%1\"").arg(cl.category);
+      message = QStringLiteral("tovarix: --category: нужно число, а не \"%1\"").arg(cl.category);
       return 2;
     }
   }
   if (!cl.clientCategory.isEmpty()) {
     in.clientCategory = cl.clientCategory.toInt(&ok);
     if (!ok) {
-      message = QStringLiteral("tovarix: --client-category wants a number, not \"%1\"").arg(cl.clientCategory);
+      message = QStringLiteral("tovarix: --client-category: нужно число, а не \"%1\"").arg(cl.clientCategory);
       return 2;
     }
   }
   if (!cl.id.isEmpty()) {
     in.id = cl.id.toInt(&ok);
     if (!ok) {
-      message = QStringLiteral("tovarix: --id wants a number, not \"%1\"").arg(cl.id);
+      message = QStringLiteral("tovarix: --id: нужно число, а не \"%1\"").arg(cl.id);
       return 2;
     }
   }
@@ -730,7 +777,7 @@ int runBatch(const CommandLine& cl, QString& message) {
                                      {QStringLiteral("--id"), in.id.has_value()}};
   for (const QString& option : doc->required)
     if (!given.value(option)) {
-      message = QStringLiteral("tovarix: the report %1 needs %2").arg(doc->name, option);
+      message = QStringLiteral("tovarix: для отчета %1 нужен %2").arg(doc->name, option);
       return 2;
     }
 
@@ -739,7 +786,7 @@ int runBatch(const CommandLine& cl, QString& message) {
   Office office(seam, seam, seam, seam, seam, seam, seam, seam, sink, QCoreApplication::applicationDirPath(), cl.dataDir);
   bool done = false;
   try {
-    if (!office.core.initError && office.core.connect()) {
+    if (!office.core.initError && office.core.connect() && (!in.period || periodKnown(office, *in.period, cl.period))) {
       if (in.period) office.core.curPeriod = *in.period;
       done = doc->run(office, in, suffix == QLatin1String("pdf")) && sink.written();
     }
@@ -748,7 +795,7 @@ int runBatch(const CommandLine& cl, QString& message) {
     done = false;
   }
   if (!done) {
-    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("nothing to write: the document is empty");
+    if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Нечего записать: документ пуст");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }

@@ -49,6 +49,13 @@ void restartWithUtf8Locale(char** argv) {
 
 }  // namespace
 
+// A message of the batch mode with its line end, whole: a NUL it quotes from the input does not
+// cut it short.
+void printMessage(FILE* out, const QString& message) {
+  const QByteArray bytes = message.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+}
+
 int main(int argc, char** argv) {
   restartWithUtf8Locale(argv);
   QStringList args;
@@ -72,7 +79,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString message;
     const int rc = tvx::runBatch(cl, message);
-    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    printMessage(rc == 0 ? stdout : stderr, message);
     return rc;
   }
   if (cl.monthReport) {
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString message;
     const int rc = tvx::runMonthReport(cl, message);
-    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    printMessage(rc == 0 ? stdout : stderr, message);
     return rc;
   }
   if (cl.checkStock) {
@@ -88,7 +95,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString message;
     const int rc = tvx::runCheckStock(cl, message);
-    std::fprintf(rc == 2 ? stderr : stdout, "%s\n", message.toUtf8().constData());
+    printMessage(rc == 2 ? stderr : stdout, message);
     return rc;
   }
   if (!cl.importKind.isEmpty()) {
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString message;
     const int rc = tvx::runImport(cl, message);
-    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    printMessage(rc == 0 ? stdout : stderr, message);
     return rc;
   }
   if (!cl.backup.isEmpty() || !cl.restoreTarget.isEmpty()) {
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString message;
     const int rc = tvx::runCreateDatabase(cl, message);
-    std::fprintf(rc == 0 ? stdout : stderr, "%s\n", qPrintable(message));
+    printMessage(rc == 0 ? stdout : stderr, message);
     return rc;
   }
 

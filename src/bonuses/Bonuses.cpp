@@ -7,6 +7,7 @@
 #include "bonuses/Bonuses.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLocale>
 #include <QSet>
 #include <QStringEncoder>
@@ -53,6 +54,24 @@ QString generalNumber(const Decimal& d) {
   QString s = words::sqlNumber(d);
   s.replace(QLatin1Char('.'), QLocale().decimalPoint());
   return s;
+}
+
+// What a cell holds that is no number, for the log.
+QString cellKindName(const sheet::Cell& c) {
+  switch (c.kind) {
+    case sheet::Cell::Kind::Date: return QStringLiteral("дата %1").arg(c.text());
+    case sheet::Cell::Kind::Bool: return QStringLiteral("логическое значение %1").arg(c.value.toBool() ? "ИСТИНА" : "ЛОЖЬ");
+    case sheet::Cell::Kind::Error:
+      return c.text().isEmpty() ? QStringLiteral("формула без вычисленного значения")
+                                : QStringLiteral("ошибка %1").arg(c.text());
+    default: return c.text();
+  }
+}
+
+// The workbook's row a log line is about ("Строка 12: ...").
+int logRow(const QString& line) {
+  const qsizetype colon = line.indexOf(QLatin1Char(':'));
+  return colon > 7 ? line.mid(7, colon - 7).toInt() : 0;
 }
 
 // The whole number above 0 in a cell's text ("123", " 0123 "), else -1: a header line, an empty
@@ -438,33 +457,61 @@ bool Bonuses::bonusImport() {
 }
 
 bool Bonuses::bonusImportFile(int period, const QString& path) {
+  const QString fileName = QDir::toNativeSeparators(path);
   sheet::CellGrid grid;
   try {
     grid = sheet::readFirstSheet(path);
   } catch (const sheet::ReadError& e) {
-    core_.showMessageDlg(kImportCaption, QString::fromUtf8(e.what()), kMsgInfo);
+    core_.showMessageDlg(kImportCaption, QString::fromUtf8(e.what()) + QStringLiteral("\rФайл: ") + fileName, kMsgInfo);
     return false;
   }
   if (!(grid.rows > 2 && grid.columns == 3)) {
     core_.showMessageDlg(kImportCaption,
-                         QStringLiteral("Данные не были импортированы, т.к. файл имеет неправильный формат!"), kMsgInfo);
+                         QStringLiteral("Данные не были импортированы, т.к. файл имеет неправильный формат!") +
+                             QStringLiteral("\rФайл: %1\rНужны три заполненных столбца (номер, ФИО, бонус) и больше двух "
+                                            "строк, а на первом листе занято строк: %2, столбцов: %3.")
+                                 .arg(fileName)
+                                 .arg(grid.rows)
+                                 .arg(grid.columns),
+                         kMsgInfo);
     return false;
   }
 
-  // The rows to import, in the workbook's order, and what the log window lists: bonuses that are
-  // no number, and numbers given twice (the later row wins).
+  // The rows to import, in the workbook's order; every row skipped or changed on its way is
+  // logged with its number and why.
   QVector<Row> rows;
+  QVector<int> rowNumbers;  // the workbook's row of each of `rows`
   QStringList log;
-  QHash<QString, int> firstRow;
+  QHash<QString, int> taken;  // number -> its place in `rows`
   for (int i = 1; i <= grid.rows; ++i) {
-    const qint64 n = distributorNumber(grid.at(i, 1).text());
-    if (n <= 0) continue;
+    const sheet::Cell& a = grid.at(i, 1);
+    const qint64 n = distributorNumber(a.text());
+    if (n <= 0) {
+      if (a.kind == sheet::Cell::Kind::Empty)
+        log << (grid.at(i, 2).kind == sheet::Cell::Kind::Empty && grid.at(i, 3).kind == sheet::Cell::Kind::Empty
+                    ? QStringLiteral("Строка %1: пустая строка пропущена").arg(i)
+                    : QStringLiteral("Строка %1: номер дистрибьютора не заполнен, строка пропущена").arg(i));
+      else
+        log << QStringLiteral("Строка %1: номер дистрибьютора \"%2\" %3, строка пропущена")
+                   .arg(i)
+                   .arg(a.text(), a.kind == sheet::Cell::Kind::Text || a.kind == sheet::Cell::Kind::Number
+                                      ? QStringLiteral("не является целым числом больше 0")
+                                      : QStringLiteral("- ") + cellKindName(a) + QStringLiteral(", а не номер"));
+      continue;
+    }
     Row r;
     r.distrId = core_.normalizeID(QString::number(n));
     r.basicName = grid.at(i, 2).text();
     const sheet::Cell& c = grid.at(i, 3);
+    // a date, a boolean, an error or a formula without its result is no bonus
+    if (c.kind == sheet::Cell::Kind::Date || c.kind == sheet::Cell::Kind::Bool || c.kind == sheet::Cell::Kind::Error) {
+      log << QStringLiteral("Строка %1: бонус дистрибьютора %2 - %3, а не число; строка пропущена")
+                 .arg(i)
+                 .arg(r.distrId, cellKindName(c));
+      continue;
+    }
     Decimal bonus;
-    bool number = c.kind != sheet::Cell::Kind::Error;
+    bool number = true;
     try {
       bonus = words::cellToNumber(c.toVariant());
     } catch (const DecimalError&) {
@@ -474,25 +521,53 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
       QString t = c.text();
       t.remove(QChar(0x00A0));
       t.remove(QLatin1Char(' '));
+      t.replace(QLatin1Char(','), QLatin1Char('.'));
       number = Decimal::parse(t).has_value();
     }
-    if (!number) {
+    if (c.kind == sheet::Cell::Kind::Empty) {
+      log << QStringLiteral("Строка %1: бонус дистрибьютора %2 не заполнен, записан 0").arg(i).arg(r.distrId);
+    } else if (!number) {
       bonus = Decimal();
       log << QStringLiteral("Строка %1: бонус дистрибьютора %2 \"%3\" не является числом, записан 0")
                  .arg(i)
                  .arg(r.distrId, c.text());
+    } else if (bonus.isNegative()) {
+      log << QStringLiteral("Строка %1: бонус дистрибьютора %2 отрицательный (%3), записан по модулю: %4")
+                 .arg(i)
+                 .arg(r.distrId, generalNumber(bonus.rescaled(2)), generalNumber(bonus.abs().rescaled(2)));
     }
     r.bonus = bonus.abs().rescaled(2);
-    const auto seen = firstRow.constFind(r.distrId);
-    if (seen != firstRow.cend())
-      log << QStringLiteral("Строка %1: номер %2 уже был в строке %3, записана строка %1").arg(i).arg(r.distrId).arg(*seen);
-    else firstRow.insert(r.distrId, i);
-    rows.append(r);
+    const auto seen = taken.constFind(r.distrId);
+    if (seen != taken.cend()) {
+      log << QStringLiteral("Строка %1: номер %2 уже был в строке %3, записана строка %1")
+                 .arg(i)
+                 .arg(r.distrId)
+                 .arg(rowNumbers[*seen]);
+      rows[*seen] = r;
+      rowNumbers[*seen] = i;
+    } else {
+      taken.insert(r.distrId, int(rows.size()));
+      rows.append(r);
+      rowNumbers.append(i);
+    }
+  }
+  const QString counts = QStringLiteral("Прочитано строк: %1, импортировано: %2, пропущено: %3.")
+                             .arg(grid.rows)
+                             .arg(rows.size())
+                             .arg(grid.rows - rows.size());
+  if (rows.isEmpty()) {
+    core_.showMessageDlg(kImportCaption,
+                         QStringLiteral("В файле нет ни одной строки с бонусом, бонусы не импортированы!\rФайл: ") +
+                             fileName + QLatin1Char('\r') + counts,
+                         kMsgInfo);
+    core_.seam().showLog(log);
+    return false;
   }
 
   BonusCorrection correction;
   const bool distribute = bonusCorrectionSelect(correction);
   bool done = false;
+  QStringList unknown;  // the numbers the database does not know, with the row they came from
   try {
     EditTransaction tr(core_, fb::Isolation::ReadCommitted, fb::Work::Bulk);
     // the names the database has for the numbers, read at once: a store's, else a distributor's
@@ -509,7 +584,18 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
       }
       q.close();
     }
-    for (Row& r : rows) r.distrName = names.value(r.distrId, r.basicName);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+      Row& r = rows[k];
+      const auto known = names.constFind(r.distrId);
+      if (known != names.cend()) {
+        r.distrName = *known;
+      } else {
+        r.distrName = r.basicName;
+        unknown << QStringLiteral("Строка %1: номер %2 не найден в базе, записано имя из файла \"%3\"")
+                       .arg(rowNumbers[k])
+                       .arg(r.distrId, r.basicName);
+      }
+    }
     if (distribute) {
       // each imported bonus written once, as distributed
       distributeIn(period, correction, rows);
@@ -531,13 +617,15 @@ bool Bonuses::bonusImportFile(int period, const QString& path) {
     bonusRefresh();
     return false;
   }
+  log << unknown;
+  std::stable_sort(log.begin(), log.end(), [](const QString& x, const QString& y) { return logRow(x) < logRow(y); });
   if (!log.isEmpty()) core_.seam().showLog(log);
   core_.recomputeStatistics({QStringLiteral("BONUSES")});
   core_.curPeriod = period;
   ignoringErrors([&] { openBonuses(2, period, QString(), At::First); });
   core_.showMessageDlg(kDistributeCaption,
                        distribute ? QStringLiteral("Распределение бонусов успешно завершено!") : kCancelled, kMsgInfo);
-  core_.showMessageDlg(kImportCaption, QStringLiteral("Импортирование бонусов успешно завершено!"), kMsgInfo);
+  core_.showMessageDlg(kImportCaption, QStringLiteral("Импортирование бонусов успешно завершено!\r") + counts, kMsgInfo);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The goods import from the company's dBASE price list.
 #include "catalogue/GoodsImport.h"
 
+#include <QDir>
 #include <QSet>
 
 #include "catalogue/Catalogue.h"
@@ -44,6 +45,23 @@ void addRecord(fb::ProcedureBatch& batch, const GoodsImportValues& values, const
   inputs.reserve(inputs.size() + 2 * values.prices.size());
   for (const ImportPriceRule& rule : values.prices) inputs << rule.category << importPrice(r.basePrice, rule);
   batch.add(std::move(inputs));
+}
+
+// A negative price is stored as computed; the log names it with its article.
+void logNegativePrices(QStringList& log, const GoodsImportValues& values, const PriceListRecord& r) {
+  if (r.basePrice.isNegative())
+    log << QStringLiteral("Артикул %1 (запись %2): цена в файле отрицательная: %3")
+               .arg(r.article)
+               .arg(r.recordNo)
+               .arg(r.basePrice.rescaled(2).toString());
+  for (const ImportPriceRule& rule : values.prices) {
+    const Decimal price = importPrice(r.basePrice, rule);
+    if (price.isNegative())
+      log << QStringLiteral("Артикул %1 (запись %2): цена в категории \"%3\" отрицательная: %4")
+                 .arg(r.article)
+                 .arg(r.recordNo)
+                 .arg(rule.name, price.toString());
+  }
 }
 }  // namespace
 
@@ -139,9 +157,16 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
   try {
     file = readPriceListFile(path);
   } catch (const PriceListFileError& e) {
-    core_.showMessageDlg(kCaption, kFailed + QLatin1Char('\r') + e.message(), kMsgInfo);
+    core_.showMessageDlg(kCaption, kFailed + QStringLiteral("\rФайл: ") + QDir::toNativeSeparators(path) +
+                                       QLatin1Char('\r') + e.message(),
+                         kMsgInfo);
     return false;
   }
+  // what the operator is told besides: names read in another code page, negative prices kept
+  QStringList log;
+  if (file.codePage != PriceListCodePage::Cp866)
+    log << QStringLiteral("Файл записан не в кодировке DOS (CP866): наименования прочитаны в кодировке %1.")
+               .arg(codePageName(file.codePage));
   try {
     EditTransaction tr(core_, fb::Isolation::ReadCommitted, fb::Work::Bulk);
     // every article there is, read once; the file's own repeats keep their first record
@@ -161,6 +186,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
       if (articles.contains(r.article)) continue;
       articles.insert(r.article);
       addRecord(batch, values, r);
+      logNegativePrices(log, values, r);
     }
     batch.flush();
     tr.commit();
@@ -169,6 +195,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
     return false;
   }
   core_.recomputeStatistics({QStringLiteral("SERIES"), QStringLiteral("GOODS"), QStringLiteral("PRICES")});
+  if (!log.isEmpty()) core_.seam().showLog(log);
   core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!"), kMsgInfo);
   return true;
 }

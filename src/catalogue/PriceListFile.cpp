@@ -5,10 +5,13 @@
 #include <shapefil.h>
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "util/Cp1251.h"
 
 namespace tvx {
 
@@ -37,6 +40,7 @@ constexpr char16_t kCp866[128] = {
 constexpr int kFileHeaderSize = 32;
 constexpr int kFieldDescriptorSize = 32;
 constexpr int kFieldsRead = 6;
+constexpr int kNameLength = 150;  // GOOD_NAME
 
 [[noreturn]] void fail(const QString& message) { throw PriceListFileError(message); }
 
@@ -211,10 +215,11 @@ Layout checkHeader(const QByteArray& b) {
 }
 
 // A number as the table writes it: '.' as the separator; blanks around are dropped and the
-// trailing zeros of the decimals, so that a wide numeric field still reads exactly.
+// trailing zeros of the decimals, so that a wide numeric field still reads exactly. An empty field
+// is no number.
 std::optional<Decimal> readNumber(QString text) {
   text = text.trimmed();
-  if (text.isEmpty()) return Decimal();
+  if (text.isEmpty()) return std::nullopt;
   if (text.contains(QLatin1Char(','))) return std::nullopt;
   if (text.contains(QLatin1Char('.'))) {
     while (text.endsWith(QLatin1Char('0'))) text.chop(1);
@@ -223,7 +228,72 @@ std::optional<Decimal> readNumber(QString text) {
   return Decimal::parse(text, -1);
 }
 
+// ---- the code page of the names
+
+bool validUtf8(const QByteArray& b, bool& multibyte) {
+  for (qsizetype i = 0; i < b.size();) {
+    const unsigned c = byteAt(b, i);
+    int more = 0;
+    if (c < 0x80) more = 0;
+    else if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3;
+    else return false;
+    if (i + more >= b.size() + (more ? 0 : 1)) return false;
+    for (int k = 1; k <= more; ++k)
+      if ((byteAt(b, i + k) & 0xC0) != 0x80) return false;
+    if (more) multibyte = true;
+    i += 1 + more;
+  }
+  return true;
+}
+
+// The names' code page. The company's files are in code page 866 whatever their header says; a
+// file whose names read cleanly as UTF-8 (as LibreOffice writes a dBASE table), or whose names
+// would show box-drawing characters in code page 866 (the Windows-1251 capitals), was written in
+// that other code page. A file whose names fit neither is refused.
+PriceListCodePage namesCodePage(const QVector<QByteArray>& names) {
+  bool high = false, utf8 = true, multibyte = false, boxes = false, cp1251Letters = true;
+  for (const QByteArray& n : names) {
+    for (qsizetype i = 0; i < n.size(); ++i) {
+      const unsigned c = byteAt(n, i);
+      if (c < 0x80) continue;
+      high = true;
+      if (c >= 0xB0 && c <= 0xDF) boxes = true;
+      // what Windows-1251 names hold above ASCII: letters, Ё/ё, quotes, dashes, №, no-break space
+      const bool letter = c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == 0xAB || c == 0xBB || c == 0x96 || c == 0x97 ||
+                          c == 0xB9 || c == 0xA0 || c == 0x85 || c == 0x93 || c == 0x94 || c == 0x84 || c == 0x99;
+      if (!letter) cp1251Letters = false;
+    }
+    if (utf8 && !validUtf8(n, multibyte)) utf8 = false;
+  }
+  if (!high) return PriceListCodePage::Cp866;
+  if (utf8 && multibyte) return PriceListCodePage::Utf8;
+  if (!boxes) return PriceListCodePage::Cp866;
+  if (cp1251Letters) return PriceListCodePage::Cp1251;
+  fail(QStringLiteral("Кодировка наименований не распознана: в кодировке DOS (CP866) они содержат символы "
+                      "псевдографики, а в кодировке Windows-1251 - не буквы. Сохраните прайс-лист в кодировке CP866."));
+}
+
+QString decodeName(const QByteArray& b, PriceListCodePage cp) {
+  switch (cp) {
+    case PriceListCodePage::Utf8: return QString::fromUtf8(b);
+    case PriceListCodePage::Cp1251: return cp1251::decode(b);
+    case PriceListCodePage::Cp866: break;
+  }
+  return decodeCp866(b.constData(), b.size());
+}
+
 }  // namespace
+
+QString codePageName(PriceListCodePage cp) {
+  switch (cp) {
+    case PriceListCodePage::Utf8: return QStringLiteral("UTF-8");
+    case PriceListCodePage::Cp1251: return QStringLiteral("Windows-1251");
+    case PriceListCodePage::Cp866: break;
+  }
+  return QStringLiteral("DOS (CP866)");
+}
 
 QString decodeCp866(const char* data, qsizetype size) {
   QString out;
@@ -261,11 +331,14 @@ PriceListFile readPriceList(const QByteArray& bytes) {
   };
   auto number = [&](int record, int position) {
     const QString raw = QString::fromLatin1(text(record, position));
+    if (raw.trimmed().isEmpty()) fail(QStringLiteral("Запись %1: поле %2 не заполнено.").arg(record + 1).arg(fieldName(position)));
     const std::optional<Decimal> v = readNumber(raw);
     if (!v)
       fail(QStringLiteral("Запись %1: в поле %2 не число: \"%3\".").arg(record + 1).arg(fieldName(position), raw.trimmed()));
     return *v;
   };
+  QVector<QByteArray> names;  // the raw name of each record read, decoded once the code page is known
+  names.reserve(layout.records);
   for (int r = 0; r < layout.records; ++r) {
     if (DBFIsRecordDeleted(dbf.get(), r)) {
       ++out.deletedRecords;
@@ -279,11 +352,30 @@ PriceListFile readPriceList(const QByteArray& bytes) {
                .arg(r + 1)
                .arg(QString::fromLatin1(text(r, 1)).trimmed()));
     rec.article = int(article.units());
-    const char* name = text(r, 3);
-    rec.name = decodeCp866(name, qsizetype(std::strlen(name))).trimmed();
+    names << QByteArray(text(r, 3));
     rec.score = number(r, 5);
     rec.basePrice = number(r, 6);
     out.records.append(rec);
+  }
+  out.codePage = namesCodePage(names);
+  for (qsizetype i = 0; i < out.records.size(); ++i) {
+    PriceListRecord& rec = out.records[i];
+    rec.name = decodeName(names[i], out.codePage).trimmed();
+    // what the catalogue cannot hold is refused here rather than lost or cut there
+    if (!cp1251::canEncode(rec.name)) {
+      QString foreign;
+      for (const QChar ch : rec.name)
+        if (!cp1251::canEncode(QStringView(&ch, 1)) && !foreign.contains(ch)) foreign += ch;
+      fail(QStringLiteral("Запись %1: в наименовании \"%2\" есть символы, которых не может хранить база данных: %3")
+               .arg(rec.recordNo)
+               .arg(rec.name, foreign));
+    }
+    if (rec.name.size() > kNameLength)
+      fail(QStringLiteral("Запись %1: наименование длиннее %2 символов (%3): \"%4\"")
+               .arg(rec.recordNo)
+               .arg(kNameLength)
+               .arg(rec.name.size())
+               .arg(rec.name));
   }
   return out;
 }

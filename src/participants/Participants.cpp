@@ -2,13 +2,16 @@
 // deleting.
 #include "participants/Participants.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 
 #include "participants/RichFind.h"
 #include "util/NumberList.h"
+#include "util/SystemError.h"
 
 namespace tvx {
 
@@ -623,12 +626,24 @@ int Participants::markNewCust(int from, int to, const QString& path) {
                                              QStringLiteral("Импортировать список номеров дистрибьюторов из текстового файла"),
                                              QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("IDList.txt"));
   if (file.isEmpty()) return -1;
+  // a file that cannot be read is named, with the reason, before anything is started
+  QByteArray bytes;
+  {
+    QFile f(file);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFileDevice::NoError)) {
+      const int error = errno;
+      core_.showMessageDlg(caption, QStringLiteral("Статусы дистрибьюторов не изменены: файл не прочитан.\rФайл: ") +
+                                        QDir::toNativeSeparators(file) + QStringLiteral("\rПричина: ") +
+                                        (error ? systemErrorText(error) : f.errorString()),
+                           kMsgInfo);
+      return -1;
+    }
+  }
   int changed = 0;
   const bool done =
       core_.saveWith(caption, QStringLiteral("Произошла ошибка, статусы дистрибьюторов не изменены!"), [&] {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + file).toStdString());
-        const QStringList lines = numberListLines(f.readAll());
+        const QStringList lines = numberListLines(bytes);
         // the customers of the type, read once in this unit of work; a line names one exactly as
         // stored, and one changed leaves the set, so a repeated line is not changed again
         QSet<QString> ofType;

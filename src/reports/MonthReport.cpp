@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 #include "reports/TransferFile.h"
 #include "spreadsheet/ExportSheet.h"
 #include "spreadsheet/Workbook.h"
+#include "util/SystemError.h"
 
 namespace tvx {
 
@@ -35,24 +38,54 @@ class FileError : public std::runtime_error {
   explicit FileError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
+// The file and why it could not be written, from the errno of the failed call when it left one.
+[[noreturn]] void failed(const QString& path, int error, const QString& fallback) {
+  throw FileError(QStringLiteral("Файл не записан: ") + QDir::toNativeSeparators(path) + QStringLiteral("\rПричина: ") +
+                  (error != 0 ? systemErrorText(error) : fallback));
+}
+
 // Opens a file to be written beside its final name and renamed over it only when committed.
 void openSafely(QSaveFile& file) {
-  if (!file.open(QIODevice::WriteOnly))
-    throw FileError(QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString());
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) failed(file.fileName(), errno, file.errorString());
 }
 
 void put(QSaveFile& file, QByteArray& bytes) {
-  if (file.write(bytes) != bytes.size())
-    throw FileError(QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString());
+  errno = 0;
+  if (file.write(bytes) != bytes.size() || !file.flush()) failed(file.fileName(), errno, file.errorString());
   bytes.clear();
 }
 
 void commit(QSaveFile& file) {
-  if (!file.commit())
-    throw FileError(QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString());
+  errno = 0;
+  if (!file.commit()) failed(file.fileName(), errno, file.errorString());
 }
 
 constexpr qsizetype kChunk = 1 << 20;
+
+// The temporary name of a workbook beside its own: hidden, and the same on every run.
+QString temporaryBeside(const QString& path) {
+  const QFileInfo info(path);
+  return info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp"));
+}
+
+// Temporary files, and the writer's partial files of them, removed when made and when left.
+struct TemporaryFiles {
+  QStringList paths;
+  explicit TemporaryFiles(QStringList p) : paths(std::move(p)) { clear(); }
+  ~TemporaryFiles() { clear(); }
+  void clear() const {
+    for (const QString& path : paths) {
+      QFile::remove(path);
+      QFile::remove(path + QStringLiteral(".part"));
+    }
+  }
+};
+
+void renameOver(const QString& from, const QString& to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    failed(to, errno, QString());
+}
 
 }  // namespace
 
@@ -203,6 +236,9 @@ bool MonthReport::make(const MonthReportValues& values) {
                                    : values.kind == MonthReportValues::TextFiles ? kMarkedTextFiles : kMarkedWorkbooks,
                            kMsgInfo);
     }
+  } catch (const sheet::SheetError& e) {
+    core_.showMessageDlg(caption(), e.userText(), kMsgInfo);
+    return false;
   } catch (const std::exception& e) {
     core_.showMessageDlg(caption(), QString::fromStdString(e.what()), kMsgInfo);
     return false;
@@ -362,8 +398,14 @@ void MonthReport::writeWorkbooks(const MonthReportValues& values, const Period& 
     p.close();
     if (blocks.isEmpty()) return;
 
-    const QString purchasesPath = sink_.workbookPath(QStringLiteral("Отчет за ") + period.name);
-    const QString distributorsPath = sink_.workbookPath(QStringLiteral("Новые дистрибьюторы за ") + period.name);
+    // Both workbooks are written under temporary names beside their own and take their names only
+    // when both are whole; the temporary names are fixed, so that what a killed run left behind is
+    // simply replaced.
+    const QString purchasesFinal = sink_.workbookPath(QStringLiteral("Отчет за ") + period.name);
+    const QString distributorsFinal = sink_.workbookPath(QStringLiteral("Новые дистрибьюторы за ") + period.name);
+    const QString purchasesPath = temporaryBeside(purchasesFinal);
+    const QString distributorsPath = temporaryBeside(distributorsFinal);
+    TemporaryFiles temporaries{{purchasesPath, distributorsPath}};
 
     // workbook 1: the distributors of the selection, every cell a text
     {
@@ -433,8 +475,10 @@ void MonthReport::writeWorkbooks(const MonthReportValues& values, const Period& 
       wb.setMargins(sheet::kExportMarginsPt);
       wb.close();
     }
+    renameOver(distributorsPath, distributorsFinal);
+    renameOver(purchasesPath, purchasesFinal);
     // shown only when both are written
-    if (!sink_.openWorkbook(distributorsPath) || !sink_.openWorkbook(purchasesPath))
+    if (!sink_.openWorkbook(distributorsFinal) || !sink_.openWorkbook(purchasesFinal))
       throw std::runtime_error(sheet::kStartErrorText);
   }
 }

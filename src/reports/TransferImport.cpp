@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "reports/TransferFile.h"
+#include "util/SystemError.h"
 
 namespace tvx {
 
@@ -32,7 +34,10 @@ constexpr int kBlock = 64;
 constexpr int kQuotedLineLength = 250;
 
 QString quoted(const QString& line) {
-  return line.size() <= kQuotedLineLength ? line : line.left(kQuotedLineLength) + QStringLiteral("…");
+  QString t = line.size() <= kQuotedLineLength ? line : line.left(kQuotedLineLength) + QStringLiteral("…");
+  // a NUL byte (a file in UTF-16, say) shows as a sign of its own rather than ending the text
+  t.replace(QChar(0), QChar(0x2400));
+  return t;
 }
 
 }  // namespace
@@ -57,8 +62,13 @@ bool TransferImport::importFile(const QString& path) {
   log_.clear();
   orders_ = 0;
   QFile file(path);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
-    core_.showMessageDlg(caption(), QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString(), kMsgInfo);
+    const int error = errno;
+    core_.showMessageDlg(caption(),
+                         QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                             (error ? systemErrorText(error) : file.errorString()),
+                         kMsgInfo);
     return false;
   }
   QByteArray bytes = file.readAll();

@@ -17,11 +17,17 @@ inline const char* const kStartErrorText = "Не удалось запустит
 // shown; detail() says what went wrong, for the log and for the developer.
 class SheetError : public std::runtime_error {
  public:
-  explicit SheetError(const QString& detail) : std::runtime_error(kSheetErrorText), detail_(detail) {}
+  explicit SheetError(const QString& detail, int systemError = 0)
+      : std::runtime_error(kSheetErrorText), detail_(detail), systemError_(systemError) {}
   const QString& detail() const { return detail_; }
+  // The errno of a failed write of the file (a full disk, no rights), or 0.
+  int systemError() const { return systemError_; }
+  // What the user is told: the text above, and the system's reason when there is one.
+  QString userText() const;
 
  private:
   QString detail_;
+  int systemError_ = 0;
 };
 
 }  // namespace tvx::sheet

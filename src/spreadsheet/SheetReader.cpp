@@ -1,356 +1,46 @@
-// Reading the first worksheet of a workbook: liborcus for .xlsx and .ods, libfreexl for .xls.
+// Reading the first worksheet of a workbook in a program of its own, and that program's work.
 #include "spreadsheet/SheetReader.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QTime>
-#include <QXmlStreamReader>
 
 #include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cmath>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include <fcntl.h>
 #include <freexl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <orcus/format_detection.hpp>
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
+
+#include "spreadsheet/SheetFormats.h"
+
+extern char** environ;
 
 namespace tvx::sheet {
 
 namespace {
 
-// The largest sheet the spreadsheet programs make: 1 048 576 rows, 16 384 columns (XFD).
-constexpr int kSheetRows = 1048576;
-constexpr int kSheetColumns = 16384;
-
 Cell numberCell(double v) { return {Cell::Kind::Number, v}; }
 Cell textCell(const QString& s) { return {Cell::Kind::Text, s}; }
 
-void checkSize(qint64 rows, qint64 columns) {
-  if (rows > kSheetRows || columns > kSheetColumns || rows * columns > kMaxSheetCells)
-    throw ReadError(kTooLargeText, QStringLiteral("%1 x %2 cells").arg(rows).arg(columns));
-}
-
-// ------------------------------------------------------------------ xlsx and ods (liborcus)
-//
-// liborcus parses the file and hands every cell of every sheet to an import factory. The one here
-// keeps only the first sheet's cell values (a formula's computed result), sparsely, so a sheet
-// with a single far-away cell costs one entry.
-
-namespace ss = orcus::spreadsheet;
-
-class SharedStrings : public ss::iface::import_shared_strings {
- public:
-  size_t append(std::string_view s) override {
-    strings_.emplace_back(s);
-    return strings_.size() - 1;
-  }
-  size_t add(std::string_view s) override {
-    const auto it = index_.find(std::string(s));
-    if (it != index_.end()) return it->second;
-    const size_t i = append(s);
-    index_.emplace(strings_.back(), i);
-    return i;
-  }
-  void set_segment_font(size_t) override {}
-  void set_segment_bold(bool) override {}
-  void set_segment_italic(bool) override {}
-  void set_segment_font_name(std::string_view) override {}
-  void set_segment_font_size(double) override {}
-  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-  void append_segment(std::string_view s) override { segments_.append(s); }
-  size_t commit_segments() override {
-    const size_t i = append(segments_);
-    segments_.clear();
-    return i;
-  }
-  // The string of an index; empty for an index that was never given out.
-  QString text(size_t i) const {
-    return i < strings_.size() ? QString::fromUtf8(strings_[i].data(), qsizetype(strings_[i].size())) : QString();
-  }
-
- private:
-  std::vector<std::string> strings_;
-  std::unordered_map<std::string, size_t> index_;
-  std::string segments_;
-};
-
-// The cells of one sheet by position, and the extent of those holding a value. Cells are kept in
-// the order they came; a cell given again replaces the earlier one when the grid is made.
-class SheetCells {
- public:
-  void put(ss::row_t row, ss::col_t col, Cell cell) {
-    if (row < 0 || col < 0 || row >= kSheetRows || col >= kSheetColumns) return;
-    if (cells_.size() >= size_t(kMaxSheetCells) * 2) throw ReadError(kTooLargeText);
-    cells_.push_back({qint64(row) * kSheetColumns + col, std::move(cell)});
-  }
-  const Cell* find(ss::row_t row, ss::col_t col) const {
-    const qint64 key = qint64(row) * kSheetColumns + col;
-    for (auto it = cells_.rbegin(); it != cells_.rend(); ++it)
-      if (it->first == key) return it->second.kind == Cell::Kind::Empty ? nullptr : &it->second;
-    return nullptr;
-  }
-  CellGrid grid() {
-    // the last value given for each cell
-    std::stable_sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<qint64, Cell>> kept;
-    kept.reserve(cells_.size());
-    for (size_t i = 0; i < cells_.size(); ++i)
-      if ((i + 1 == cells_.size() || cells_[i + 1].first != cells_[i].first) && cells_[i].second.kind != Cell::Kind::Empty)
-        kept.push_back(std::move(cells_[i]));
-    cells_.clear();
-    CellGrid g;
-    int rows = 0, columns = 0;
-    for (const auto& [key, cell] : kept) {
-      rows = std::max(rows, int(key / kSheetColumns) + 1);
-      columns = std::max(columns, int(key % kSheetColumns) + 1);
-    }
-    if (rows == 0) return g;
-    checkSize(rows, columns);
-    g.rows = rows;
-    g.columns = columns;
-    g.cells.resize(qsizetype(rows) * columns);
-    for (auto& [key, cell] : kept) g.cells[qsizetype(key / kSheetColumns) * columns + key % kSheetColumns] = std::move(cell);
-    return g;
-  }
-
- private:
-  std::vector<std::pair<qint64, Cell>> cells_;
-};
-
-// A formula's computed result becomes the cell's value.
-class FormulaResult : public ss::iface::import_formula {
- public:
-  explicit FormulaResult(SheetCells& cells) : cells_(cells) {}
-  void set_position(ss::row_t row, ss::col_t col) override {
-    row_ = row;
-    col_ = col;
-    result_ = Cell{};
-  }
-  void set_formula(ss::formula_grammar_t, std::string_view) override {}
-  void set_shared_formula_index(size_t) override {}
-  void set_result_string(std::string_view value) override {
-    result_ = textCell(QString::fromUtf8(value.data(), qsizetype(value.size())));
-  }
-  void set_result_value(double value) override { result_ = numberCell(value); }
-  void set_result_bool(bool value) override { result_ = {Cell::Kind::Bool, value}; }
-  void set_result_empty() override { result_ = Cell{}; }
-  void commit() override { cells_.put(row_, col_, result_); }
-
- private:
-  SheetCells& cells_;
-  ss::row_t row_ = -1;
-  ss::col_t col_ = -1;
-  Cell result_;
-};
-
-class Sheet : public ss::iface::import_sheet {
- public:
-  Sheet(const SharedStrings& strings, bool keep) : strings_(strings), keep_(keep), formula_(cells_) {}
-
-  ss::iface::import_formula* get_formula() override { return keep_ ? &formula_ : nullptr; }
-  void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
-    if (!keep_) return;
-    const QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    cells_.put(row, col, ok ? numberCell(v) : textCell(text));
-  }
-  void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override {
-    if (keep_) cells_.put(row, col, textCell(strings_.text(sindex)));
-  }
-  void set_value(ss::row_t row, ss::col_t col, double value) override {
-    if (keep_) cells_.put(row, col, numberCell(value));
-  }
-  void set_bool(ss::row_t row, ss::col_t col, bool value) override {
-    if (keep_) cells_.put(row, col, {Cell::Kind::Bool, value});
-  }
-  void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
-                     double second) override {
-    if (!keep_) return;
-    const QDate d(year, month, day);
-    const QTime t(hour, minute, int(second));
-    if (!d.isValid()) return;
-    if (t.isValid() && (hour || minute || second > 0)) cells_.put(row, col, {Cell::Kind::Date, QDateTime(d, t)});
-    else cells_.put(row, col, {Cell::Kind::Date, d});
-  }
-  void set_format(ss::row_t, ss::col_t, size_t) override {}
-  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
-  void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override {
-    if (!keep_ || count <= 0 || count > kSheetRows) return;
-    const Cell* src = cells_.find(row, col);
-    if (!src) return;
-    const Cell copy = *src;
-    for (ss::row_t r = row + 1; r <= row + count && r < kSheetRows; ++r) cells_.put(r, col, copy);
-  }
-  ss::range_size_t get_sheet_size() const override { return {kSheetRows, kSheetColumns}; }
-
-  SheetCells& cells() { return cells_; }
-
- private:
-  const SharedStrings& strings_;
-  bool keep_;
-  SheetCells cells_;
-  FormulaResult formula_;
-};
-
-// Cell references of the A1 kind ("B7", "$B$7", "A1:C3"), as the sheets name their cells.
-class A1Resolver : public ss::iface::import_reference_resolver {
- public:
-  ss::src_address_t resolve_address(std::string_view a) override {
-    size_t i = 0;
-    if (i < a.size() && a[i] == '$') ++i;
-    qint64 col = 0;
-    const size_t letters = i;
-    while (i < a.size() && a[i] >= 'A' && a[i] <= 'Z' && col <= kSheetColumns) col = col * 26 + (a[i++] - 'A' + 1);
-    if (i == letters) throw std::invalid_argument("no column in a cell reference");
-    if (i < a.size() && a[i] == '$') ++i;
-    qint64 row = 0;
-    const size_t digits = i;
-    while (i < a.size() && a[i] >= '0' && a[i] <= '9' && row <= kSheetRows) row = row * 10 + (a[i++] - '0');
-    if (i == digits || i != a.size() || row < 1 || row > kSheetRows || col > kSheetColumns)
-      throw std::invalid_argument("not a cell reference");
-    return {0, ss::row_t(row - 1), ss::col_t(col - 1)};
-  }
-  ss::src_range_t resolve_range(std::string_view r) override {
-    const size_t colon = r.find(':');
-    if (colon == std::string_view::npos) {
-      const ss::src_address_t a = resolve_address(r);
-      return {a, a};
-    }
-    return {resolve_address(r.substr(0, colon)), resolve_address(r.substr(colon + 1))};
-  }
-};
-
-class FirstSheetFactory : public ss::iface::import_factory {
- public:
-  ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
-  ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-  ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
-    sheets_.push_back({std::string(name), std::make_unique<Sheet>(strings_, sheets_.empty() && index == 0)});
-    return sheets_.back().second.get();
-  }
-  ss::iface::import_sheet* get_sheet(std::string_view name) override {
-    for (auto& [n, s] : sheets_)
-      if (n == name) return s.get();
-    return nullptr;
-  }
-  ss::iface::import_sheet* get_sheet(ss::sheet_t index) override {
-    return index >= 0 && size_t(index) < sheets_.size() ? sheets_[size_t(index)].second.get() : nullptr;
-  }
-  void finalize() override {}
-
-  CellGrid firstSheet() { return sheets_.empty() ? CellGrid() : sheets_.front().second->cells().grid(); }
-  Sheet* first() { return sheets_.empty() ? nullptr : sheets_.front().second.get(); }
-
- private:
-  SharedStrings strings_;
-  A1Resolver resolver_;
-  std::vector<std::pair<std::string, std::unique_ptr<Sheet>>> sheets_;
-};
-
-// Texts kept in the cells themselves ("inline strings", as streaming writers such as our own
-// write them) pass by the import factory: they are read here from the first sheet's part, with
-// the package read by liborcus and the XML by Qt.
-QByteArray zipEntry(const orcus::zip_archive& zip, std::string_view name) {
-  std::vector<unsigned char> buf;
-  if (!zip.read_file_entry(name, buf)) return QByteArray();
-  // (the buffer comes with a terminating NUL)
-  size_t n = buf.size();
-  while (n > 0 && buf[n - 1] == 0) --n;
-  return QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(n));
-}
-
-void addInlineStrings(const QByteArray& bytes, SheetCells& cells) {
-  orcus::zip_archive_stream_blob blob(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-  orcus::zip_archive zip(&blob);
-  zip.load();
-  // the first sheet's relationship id, then its part
-  QString rid;
-  for (QXmlStreamReader x(zipEntry(zip, "xl/workbook.xml")); !x.atEnd() && rid.isEmpty();)
-    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("sheet"))
-      for (const QXmlStreamAttribute& a : x.attributes())
-        if (a.name() == QLatin1String("id")) rid = a.value().toString();
-  QString target;
-  for (QXmlStreamReader x(zipEntry(zip, "xl/_rels/workbook.xml.rels")); !x.atEnd() && target.isEmpty();)
-    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship") &&
-        x.attributes().value(QLatin1String("Id")) == rid)
-      target = x.attributes().value(QLatin1String("Target")).toString();
-  if (rid.isEmpty() || target.isEmpty()) return;
-  const QString part = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-  const QByteArray sheetXml = zipEntry(zip, part.toStdString());
-  if (!sheetXml.contains("inlineStr")) return;
-  A1Resolver resolver;
-  QXmlStreamReader x(sheetXml);
-  QString ref, text;
-  bool inlineCell = false, inText = false, inPhonetic = false;
-  while (!x.atEnd()) {
-    switch (x.readNext()) {
-      case QXmlStreamReader::StartElement:
-        if (x.name() == QLatin1String("c")) {
-          ref = x.attributes().value(QLatin1String("r")).toString();
-          inlineCell = x.attributes().value(QLatin1String("t")) == QLatin1String("inlineStr");
-          text.clear();
-        } else if (x.name() == QLatin1String("rPh")) {
-          inPhonetic = true;
-        } else if (x.name() == QLatin1String("t")) {
-          inText = inlineCell && !inPhonetic;
-        }
-        break;
-      case QXmlStreamReader::Characters:
-        if (inText) text += x.text();
-        break;
-      case QXmlStreamReader::EndElement:
-        if (x.name() == QLatin1String("t")) inText = false;
-        else if (x.name() == QLatin1String("rPh")) inPhonetic = false;
-        else if (x.name() == QLatin1String("c") && inlineCell) {
-          const ss::src_address_t a = resolver.resolve_address(ref.toStdString());
-          cells.put(a.row, a.column, textCell(text));
-          inlineCell = false;
-        }
-        break;
-      default: break;
-    }
-  }
-  if (x.hasError()) throw std::invalid_argument("a sheet that is no well-formed XML");
-}
-
-CellGrid readOrcus(const QByteArray& bytes, orcus::format_t format) {
-  FirstSheetFactory factory;
-  const std::string_view stream(bytes.constData(), size_t(bytes.size()));
-  if (format == orcus::format_t::xlsx) {
-    orcus::orcus_xlsx app(&factory);
-    app.read_stream(stream);
-    if (Sheet* first = factory.first()) addInlineStrings(bytes, first->cells());
-  } else {
-    orcus::orcus_ods app(&factory);
-    app.read_stream(stream);
-  }
-  return factory.firstSheet();
-}
-
-// ------------------------------------------------------------------ xls (libfreexl)
+// ------------------------------------------------------------------ the message of the reader
 //
 // The cells travel as a message: a status byte, then per cell with a value its row (4 bytes),
-// column (2), kind (1) and value (a double, a byte, or a length and UTF-8 bytes). libfreexl gives
-// its cells in this form; so does the child process every workbook is read in (readFirstSheet).
+// column (2), kind (1) and value (a double, a byte, or a length and UTF-8 bytes). The reading
+// program writes the first sheet in this form (readFirstSheet); libfreexl's cells of an Excel 5/95
+// workbook are put in it too.
 
 enum XlsStatus : char { kXlsOk = 0, kXlsUnreadable = 1, kXlsProtected = 2, kXlsTooLarge = 3 };
 enum XlsKind : char {
@@ -369,7 +59,8 @@ void putRaw(std::string& out, T v) {
   out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-// In the child: the cells of the first sheet, or a status saying why there are none.
+// The cells of the first sheet of an Excel 5/95 workbook (libfreexl), or a status saying why
+// there are none.
 std::string xlsCells(const char* path) {
   std::string out(1, kXlsOk);
   XlsHandle xls;
@@ -414,12 +105,6 @@ std::string xlsCells(const char* path) {
       }
     }
   return out;
-}
-
-bool encryptedPackage(const QByteArray& bytes) {
-  // a password-protected .xlsx is a compound file holding the encrypted package
-  static const QByteArray name = QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28);
-  return bytes.contains(name);
 }
 
 // The cells of a message; throws ReadError for a message saying why there are none.
@@ -475,7 +160,7 @@ CellGrid decode(const std::string& in) {
         if (tm.isValid()) cell = numberCell(tm.msecsSinceStartOfDay() / 86400000.0);
       }
     }
-    cells.put(ss::row_t(row), ss::col_t(col), cell);
+    cells.put(row, col, cell);
   }
   return cells.grid();
 }
@@ -521,62 +206,102 @@ std::string encode(const ReadError& e) {
   return std::string(1, kXlsUnreadable);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TVX_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef TVX_ADDRESS_SANITIZER
-#define TVX_ADDRESS_SANITIZER 0
-#endif
+// The first sheet of the file's bytes, read in this process. `older` lets libfreexl read an
+// Excel 5/95 workbook.
+CellGrid readHere(const QString& path, const QByteArray& bytes, bool older) {
+  static const QByteArray zip("PK\x03\x04", 4);
+  static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  try {
+    if (bytes.startsWith(compound)) {
+      try {
+        return readXls(bytes);
+      } catch (const NotBiff8&) {
+        if (!older) throw ReadError(kUnreadableText, QStringLiteral("an Excel 5/95 workbook"));
+        return decode(xlsCells(QFile::encodeName(path).constData()));
+      }
+    }
+    if (bytes.startsWith(zip)) return readPackage(bytes);
+  } catch (const ReadError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw ReadError(kTooLargeText);
+  } catch (const std::exception& e) {
+    throw ReadError(kUnreadableText, QString::fromUtf8(e.what()));
+  } catch (...) {
+    throw ReadError(kUnreadableText);
+  }
+  throw ReadError(kUnreadableText, QStringLiteral("not a workbook"));
+}
 
-// How long a reading may take before it is given up (a file that makes a reader loop), and the
-// memory it may take.
-constexpr int kChildTimeoutMs = 120000;
-constexpr rlim_t kChildDataLimit = rlim_t(2) * 1024 * 1024 * 1024;
+// ------------------------------------------------------------------ the reading program
+//
+// A workbook is read by a program of its own (tovarix-sheet-reader beside the program), started
+// with the file's path: whatever a damaged file does to a reader (read out of bounds, crash, loop,
+// take all memory) ends that process only, and the user is told the file cannot be read. The
+// program is started afresh (never a copy of this threaded process), holds none of the program's
+// open files or database attachments, is limited in time and memory, and ends when the program
+// that started it ends.
 
-// Runs `work` in a child process and gives back the message it wrote; throws ReadError when the
-// child failed (crashed, ran out of memory or time).
-template <class Work>
-std::string inChild(Work&& work) {
+constexpr int kReaderTimeoutMs = 120000;
+constexpr rlim_t kReaderDataLimit = rlim_t(2) * 1024 * 1024 * 1024;
+constexpr rlim_t kReaderCpuSeconds = 120;
+
+QString readerProgram() {
+  const QByteArray given = qgetenv("TOVARIX_SHEET_READER");
+  if (!given.isEmpty()) return QFile::decodeName(given);
+  // beside the running program (a build), in its installed place (../lib/tovarix), else where the
+  // build put it
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    const QString dir = QFileInfo(QFile::decodeName(QByteArray(self, int(n)))).absolutePath();
+    for (const QString& candidate : {dir + QStringLiteral("/tovarix-sheet-reader"),
+                                     dir + QStringLiteral("/../lib/tovarix/tovarix-sheet-reader")})
+      if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
+  }
+#ifdef TVX_SHEET_READER_PATH
+  return QStringLiteral(TVX_SHEET_READER_PATH);
+#else
+  return QStringLiteral("tovarix-sheet-reader");
+#endif
+}
+
+struct FdCloser {
+  int fd = -1;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Runs the reading program on `path` and gives back its message; throws ReadError when it could
+// not be started or failed (crashed, ran out of memory or time).
+std::string readInProgram(const QString& path) {
   int fds[2];
-  if (pipe(fds) != 0) throw ReadError(kCannotOpenText, QStringLiteral("pipe"));
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    throw ReadError(kCannotOpenText, QStringLiteral("fork"));
-  }
-  if (pid == 0) {
-    close(fds[0]);
-#if !defined(__SANITIZE_ADDRESS__) && !TVX_ADDRESS_SANITIZER
-    // (an address-sanitized build maps its shadow memory as it goes and watches memory itself)
-    rlimit limit{};
-    if (getrlimit(RLIMIT_DATA, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > kChildDataLimit)) {
-      limit.rlim_cur = kChildDataLimit;
-      setrlimit(RLIMIT_DATA, &limit);
-    }
-#endif
-    std::string out;
-    try {
-      out = work();
-    } catch (...) {
-      out = std::string(1, kXlsUnreadable);
-    }
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
-      if (n <= 0) _exit(2);
-      done += size_t(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
+  if (pipe2(fds, O_CLOEXEC) != 0) throw ReadError(kCannotOpenText, QStringLiteral("pipe"));
+  FdCloser readEnd{fds[0]}, writeEnd{fds[1]};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  const QByteArray program = QFile::encodeName(readerProgram());
+  const QByteArray file = QFile::encodeName(path);
+  const QByteArray parent = QByteArray::number(qint64(getpid()));
+  char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()),
+                  const_cast<char*>(parent.constData()), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
+    throw ReadError(kCannotOpenText, QStringLiteral("%1: %2").arg(QFile::decodeName(program), QString::fromLocal8Bit(strerror(spawned))));
+  close(writeEnd.fd);
+  writeEnd.fd = -1;
   std::string in;
   char buf[65536];
   bool timedOut = false;
   for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, kChildTimeoutMs);
+    pollfd p{readEnd.fd, POLLIN, 0};
+    const int ready = poll(&p, 1, kReaderTimeoutMs);
     if (ready == 0) {
       timedOut = true;
       break;
@@ -585,12 +310,11 @@ std::string inChild(Work&& work) {
       if (errno == EINTR) continue;
       break;
     }
-    const ssize_t n = read(fds[0], buf, sizeof buf);
+    const ssize_t n = read(readEnd.fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     in.append(buf, size_t(n));
   }
-  close(fds[0]);
   if (timedOut) kill(pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -598,36 +322,6 @@ std::string inChild(Work&& work) {
   if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty())
     throw ReadError(kUnreadableText, QStringLiteral("the reader failed"));
   return in;
-}
-
-// The first sheet of the file's bytes, read in this process.
-CellGrid readHere(const QString& path, const QByteArray& bytes) {
-  static const QByteArray zip("PK\x03\x04", 4);
-  static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  try {
-    if (bytes.startsWith(compound)) {
-      try {
-        // libfreexl always in a child of its own: a damaged file can make it read out of bounds
-        const QByteArray file = QFile::encodeName(path);
-        return decode(inChild([&] { return xlsCells(file.constData()); }));
-      } catch (const ReadError& e) {
-        if (std::strcmp(e.what(), kUnreadableText) == 0 && encryptedPackage(bytes)) throw ReadError(kProtectedText);
-        throw;
-      }
-    }
-    if (bytes.startsWith(zip)) {
-      const orcus::format_t format =
-          orcus::detect(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
-      if (format == orcus::format_t::xlsx || format == orcus::format_t::ods) return readOrcus(bytes, format);
-    }
-  } catch (const ReadError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw ReadError(kUnreadableText, QString::fromUtf8(e.what()));
-  } catch (...) {
-    throw ReadError(kUnreadableText);
-  }
-  throw ReadError(kUnreadableText, QStringLiteral("not a workbook"));
 }
 
 }  // namespace
@@ -655,21 +349,11 @@ QString Cell::text() const {
 QVariant Cell::toVariant() const { return kind == Kind::Error ? QVariant() : value; }
 
 CellGrid readFirstSheet(const QString& path) {
+  // the file is opened here first, so that a missing or unreadable file is named as such
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw ReadError(kCannotOpenText, f.errorString());
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) throw ReadError(kCannotOpenText, f.errorString());
   f.close();
-  // The readers run in a child process: a damaged file that makes one of them read out of
-  // bounds, crash, loop or take all memory ends that process only, and the user is told the
-  // file cannot be read.
-  return decode(inChild([&] {
-    try {
-      return encode(readHere(path, bytes));
-    } catch (const ReadError& e) {
-      return encode(e);
-    }
-  }));
+  return decode(readInProgram(QFileInfo(path).absoluteFilePath()));
 }
 
 CellGrid readFirstSheetHere(const QString& path) {
@@ -677,7 +361,42 @@ CellGrid readFirstSheetHere(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) throw ReadError(kCannotOpenText, f.errorString());
   const QByteArray bytes = f.readAll();
   f.close();
-  return decode(encode(readHere(path, bytes)));
+  return decode(encode(readHere(path, bytes, false)));
+}
+
+int sheetReaderMain(int argc, char** argv) {
+  // ends with the program that started it, also when that one was killed
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (argc != 3 || QByteArray::number(qint64(getppid())) != QByteArray(argv[2])) return 3;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_DATA, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > kReaderDataLimit)) {
+    limit.rlim_cur = kReaderDataLimit;
+    setrlimit(RLIMIT_DATA, &limit);
+  }
+  if (getrlimit(RLIMIT_CPU, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > kReaderCpuSeconds)) {
+    limit.rlim_cur = kReaderCpuSeconds;
+    setrlimit(RLIMIT_CPU, &limit);
+  }
+  std::string out;
+  try {
+    const QString path = QFile::decodeName(argv[1]);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw ReadError(kCannotOpenText, f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw ReadError(kCannotOpenText, f.errorString());
+    out = encode(readHere(path, bytes, true));
+  } catch (const ReadError& e) {
+    out = encode(e);
+  } catch (...) {
+    out = std::string(1, kXlsUnreadable);
+  }
+  for (size_t done = 0; done < out.size();) {
+    const ssize_t n = write(1, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 2;
+    done += size_t(n);
+  }
+  return 0;
 }
 
 }  // namespace tvx::sheet

@@ -1,8 +1,9 @@
 #pragma once
 // Reading a workbook the user chose: the first worksheet's used range (A1 to the last cell that
 // holds a value) as a grid of typed cells. Office Open XML (.xlsx) and OpenDocument (.ods)
-// workbooks are read with liborcus, the older binary format (.xls) with libfreexl; the format is
-// told from the file's content, not from its name.
+// workbooks are read as the zips of XML they are, the binary Excel 97-2003 format (.xls) record by
+// record (libfreexl reads the older Excel 5/95 one); the format is told from the file's content,
+// not from its name. The reading runs in a program of its own (tovarix-sheet-reader).
 //
 // Whatever the file holds (nothing, a damaged zip, a password, another kind of file, a sheet
 // too large to hold in memory), the reader either returns the grid or throws ReadError, whose
@@ -45,7 +46,8 @@ struct Cell {
   // ".", booleans "True"/"False", dates dd.mm.yyyy, errors their text, empty "".
   QString text() const;
   // The value for a number conversion (see words::cellToNumber): an error cell gives an invalid
-  // value, the others their value.
+  // value, the others their value. (A formula saved without its computed result, as some writers
+  // leave it, is an error cell with an empty text.)
   QVariant toVariant() const;
 };
 
@@ -61,11 +63,15 @@ struct CellGrid {
 // The largest used range read (rows x columns); a bigger one throws ReadError(kTooLargeText).
 inline constexpr qint64 kMaxSheetCells = 3'000'000;
 
-// The first worksheet of the workbook at `path`. Throws ReadError. The readers run in a child
-// process, so that no file can take the program down with them.
+// The first worksheet of the workbook at `path`. Throws ReadError. The readers run in the reading
+// program, so that no file can take the program down with them.
 CellGrid readFirstSheet(const QString& path);
-// The same with the .xlsx and .ods reader in this process, for the fuzz target, which watches
-// memory and time itself and needs the reading path's coverage (.xls is still read in a child).
+// The same in this process, for the fuzz target, which watches memory and time itself and needs
+// the reading path's coverage (an Excel 5/95 workbook is refused here).
 CellGrid readFirstSheetHere(const QString& path);
+
+// The reading program: `argv` the workbook's path and the process id of the program that started
+// it; writes the first sheet's cells as a message to standard output.
+int sheetReaderMain(int argc, char** argv);
 
 }  // namespace tvx::sheet

@@ -1,6 +1,8 @@
 // The workbook writer over libxlsxwriter in its constant-memory mode.
 #include "spreadsheet/Workbook.h"
 
+#include <cerrno>
+
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "spreadsheet/TextWidth.h"
+#include "util/SystemError.h"
 
 namespace tvx::sheet {
 
@@ -392,18 +395,27 @@ void Workbook::close() {
     const double in = d.marginsPt / 72.0;
     worksheet_set_margins(d.ws, in, in, in, in);
   }
+  errno = 0;
   const lxw_error e = workbook_close(d.wb);  // frees the workbook whatever the outcome
+  const int error = errno;
   d.wb = nullptr;
   d.ws = nullptr;
   if (e != LXW_NO_ERROR) {
     QFile::remove(d.partPath);
-    check(e, "save");
+    throw SheetError(QStringLiteral("save: %1").arg(QString::fromUtf8(lxw_strerror(e))), error);
   }
   if (std::rename(QFile::encodeName(d.partPath).constData(), QFile::encodeName(path_).constData()) != 0) {
+    const int renameError = errno;
     QFile::remove(d.partPath);
-    throw SheetError(QStringLiteral("cannot move the written file to %1").arg(path_));
+    throw SheetError(QStringLiteral("cannot move the written file to %1").arg(path_), renameError);
   }
   closed_ = true;
+}
+
+QString SheetError::userText() const {
+  QString t = QString::fromUtf8(kSheetErrorText);
+  if (systemError_ != 0) t += QStringLiteral("\rПричина: ") + systemErrorText(systemError_);
+  return t;
 }
 
 }  // namespace tvx::sheet

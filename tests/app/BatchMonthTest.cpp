@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/Batch.h"
@@ -72,11 +73,62 @@ TEST_F(BatchMonthTest, TheMonthReportAsTextFilesAndAsWorkbooks) {
   }
 }
 
+// The two workbooks take their names only when both are whole: what a killed run left behind does
+// not confuse the next, and a run that fails on the second leaves neither.
+TEST_F(BatchMonthTest, TheWorkbooksAreWrittenWholeOrNotAtAll) {
+  QTemporaryDir books;
+  const QString name = QStringLiteral("Отчет за ") + periods::longName(periods::codeOf(QDate::currentDate()));
+  const QString distrs = QStringLiteral("Новые дистрибьюторы за ") + periods::longName(periods::codeOf(QDate::currentDate()));
+  // a killed earlier run: its temporary and partial files, and an old report of the same name
+  for (const QString& left : {"." + name + ".xlsx.tmp", "." + name + ".xlsx.tmp.part", "." + distrs + ".xlsx.tmp"}) {
+    QFile f(books.filePath(left));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half a workbook");
+  }
+  ASSERT_EQ(month({"--period", period, "--output", books.path(), "--excel", "--ignore-sessions"}), 0)
+      << message.toStdString();
+  EXPECT_EQ(QDir(books.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({distrs + ".xlsx", name + ".xlsx"}));
+  EXPECT_TRUE(readWorkbook(books.filePath(name + ".xlsx")).text(1, 1).startsWith("Отчет за "));
+
+  // the second workbook cannot be written (its partial file's place is taken by a folder)
+  QTemporaryDir failing;
+  ASSERT_TRUE(QDir(failing.path()).mkdir("." + name + ".xlsx.tmp.part"));
+  EXPECT_EQ(month({"--period", period, "--output", failing.path(), "--excel", "--ignore-sessions"}), 1);
+  EXPECT_TRUE(message.contains("Ошибка при работе с Excel!")) << message.toStdString();
+  EXPECT_TRUE(QDir(failing.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      << QDir(failing.path()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+}
+
+// A full disk is named as such. The program runs in a mount namespace of its own, its output folder
+// a tiny file system filled up first (this needs the right to mount: root, as CI runs).
+TEST_F(BatchMonthTest, AFullDiskSaysTheDiskIsFull) {
+  const QString bin = qEnvironmentVariable("TOVARIX_BIN");
+  if (bin.isEmpty()) GTEST_SKIP() << "TOVARIX_BIN is not set";
+  QProcess probe;
+  probe.start(QStringLiteral("unshare"), {"-m", "sh", "-c", "mount -t tmpfs -o size=4k tmpfs \"$0\"", out.path()});
+  if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+    GTEST_SKIP() << "no mount namespace to make a full disk in: " << probe.readAllStandardError().toStdString();
+  QProcess p;
+  p.start(QStringLiteral("unshare"),
+          {"-m", "sh", "-c",
+           "mount -t tmpfs -o size=4k tmpfs \"$1\" && (dd if=/dev/zero of=\"$1/fill\" bs=1k count=64 2>/dev/null; true) && "
+           "exec \"$0\" --data-dir \"$2\" --month-report --period \"$3\" --output \"$1\" --selection all",
+           bin, out.path(), dataDir.path(), period});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains("Файл не записан: " + out.filePath("DISTRS.txt")) ||
+              err.contains("Файл не записан: " + out.filePath("TRANSFER.txt")))
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("Причина: диск заполнен, для записи не хватает места")) << err.toStdString();
+}
+
 TEST_F(BatchMonthTest, Refusals) {
   EXPECT_EQ(month({"--period", "13.2027", "--output", out.path()}), 2);
-  EXPECT_TRUE(message.contains("MM.YYYY"));
+  EXPECT_TRUE(message.contains("ММ.ГГГГ"));
   EXPECT_EQ(month({"--period", period, "--output", out.path(), "--selection", "some"}), 2);
-  EXPECT_TRUE(message.contains("all, new or period"));
+  EXPECT_TRUE(message.contains("all, new или period"));
   EXPECT_EQ(month({"--period", period, "--output", out.filePath("none"), "--mark-sent"}), 1);
   EXPECT_TRUE(message.contains("none/DISTRS.txt")) << message.toStdString();
   EXPECT_EQ(scalar("select count(*) from ORDERS where ORDER_SESSION_ID <> 0"), 0);

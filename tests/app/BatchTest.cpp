@@ -72,36 +72,44 @@ class BatchRefusal : public BatchTest, public ::testing::WithParamInterface<Refu
 
 TEST_P(BatchRefusal, PrintsWhyAndLeavesNoFile) {
   const Refusal& r = GetParam();
-  EXPECT_EQ(run(r.args, out(QString::fromLatin1(r.output))), r.code) << message.toStdString();
+  // OTHER_MONTH: a month of this year (which a new database has) other than this one
+  const QDate today = QDate::currentDate();
+  QStringList args = r.args;
+  args.replaceInStrings(QStringLiteral("OTHER_MONTH"),
+                        QStringLiteral("%1.%2").arg(today.month() == 1 ? 12 : 1, 2, 10, QLatin1Char('0')).arg(today.year()));
+  EXPECT_EQ(run(args, out(QString::fromLatin1(r.output))), r.code) << message.toStdString();
   EXPECT_TRUE(message.contains(QString::fromUtf8(r.message))) << message.toStdString();
   EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchRefusal,
-    ::testing::Values(Refusal{"UnknownName", {"--report", "no-such-report"}, "x.pdf", 2, "unknown report"},
-                      Refusal{"MissingInput", {"--report", "invoice"}, "x.pdf", 2, "needs --id"},
+    ::testing::Values(Refusal{"UnknownName", {"--report", "no-such-report"}, "x.pdf", 2, "неизвестный отчет"},
+                      Refusal{"MissingInput", {"--report", "invoice"}, "x.pdf", 2, "нужен --id"},
                       Refusal{"WrongOutput", {"--report", "invoice", "--id", "1"}, "x.txt", 2, ".pdf"},
                       Refusal{"BadPeriod", {"--report", "consolidated-order", "--customer", "100", "--period", "13.2026"},
-                              "x.pdf", 2, "MM.YYYY"},
-                      Refusal{"MissingFolder", {"--report", "invoice", "--id", "1"}, "none/x.pdf", 1, "cannot write"},
+                              "x.pdf", 2, "ММ.ГГГГ"},
+                      Refusal{"MissingFolder", {"--report", "invoice", "--id", "1"}, "none/x.pdf", 1, "Файл не записан: "},
                       Refusal{"NoSuchOrder", {"--report", "invoice", "--id", "999"}, "x.pdf", 1, "Заказ не выбран!"},
                       Refusal{"NoSuchCustomer", {"--report", "consolidated-order", "--customer", "555"}, "x.xlsx", 1,
                               "Покупатель не найден!"},
                       Refusal{"NoOrdersInPeriod",
-                              {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
+                              {"--report", "consolidated-order", "--customer", "100", "--period", "OTHER_MONTH"}, "x.pdf", 1,
                               "Заказов за текущий период нет!"},
+                      Refusal{"UnknownPeriod",
+                              {"--report", "consolidated-order", "--customer", "100", "--period", "01.2001"}, "x.pdf", 1,
+                              "Внимание! Не выбран отчетный период!\nПериода 01.2001 нет в базе данных."},
                       Refusal{"NoSuchStore", {"--report", "reserves", "--store", "100"}, "x.pdf", 1, "Склад не выбран!"},
                       Refusal{"NoSuchCategory", {"--report", "reserves", "--store", "1", "--category", "9"}, "x.pdf", 1,
                               "Выберите категорию цен!"},
-                      Refusal{"NoStock", {"--report", "consolidated-reserves"}, "x.xlsx", 1, "nothing to write"}),
+                      Refusal{"NoStock", {"--report", "consolidated-reserves"}, "x.xlsx", 1, "Нечего записать"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, AReceiptAndAPayupAreOnlyPrinted) {
   ASSERT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.pdf")), 0) << message.toStdString();
   EXPECT_TRUE(pdfPages(out("r.pdf")).join(' ').contains(QStringLiteral("Одна тысяча пятьсот рублей 50 копеек.")));
   EXPECT_EQ(run({"--report", "receipt", "--id", "1"}, out("r.xlsx")), 1);
-  EXPECT_TRUE(message.contains(QStringLiteral("only printed"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("только печатается"))) << message.toStdString();
   EXPECT_EQ(run({"--report", "receipt", "--id", "99"}, out("n.pdf")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral("Запись не выбрана!"))) << message.toStdString();
   ASSERT_EQ(run({"--report", "payup", "--id", "1"}, out("p.pdf")), 0) << message.toStdString();
@@ -175,7 +183,7 @@ TEST_F(BatchTest, PurchasesOfAPeriodAndTheWriteOff) {
 TEST_F(BatchTest, AnEmptyOrderHasNothingToWrite) {
   execSql(db.path(), {QStringLiteral("delete from ITEMS where ITEM_ORDER_ID = %1").arg(sample::kOrderPlain)});
   EXPECT_EQ(run({"--report", "invoice", "--id", QString::number(sample::kOrderPlain)}, out("e.xlsx")), 1);
-  EXPECT_TRUE(message.contains(QStringLiteral("nothing to write"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("Нечего записать"))) << message.toStdString();
   EXPECT_TRUE(filesLeft().isEmpty());
 }
 
@@ -251,9 +259,10 @@ TEST_F(BatchTest, TheDownlineAsPdfAndAsWorkbook) {
 
 TEST_F(BatchTest, BirthdaysAndTheConsumerCard) {
   // Ivanova was born on 8 March
-  ASSERT_EQ(run({"--report", "birthdays", "--period", "03.2027"}, out("b.xlsx")), 0) << message.toStdString();
+  const QString year = QString::number(QDate::currentDate().year());  // the periods a new database has
+  ASSERT_EQ(run({"--report", "birthdays", "--period", "03." + year}, out("b.xlsx")), 0) << message.toStdString();
   EXPECT_EQ(readWorkbook(out("b.xlsx")).text(4, 1), sample::kIvanova);
-  EXPECT_EQ(run({"--report", "birthdays", "--period", "04.2027"}, out("c.pdf")), 1);  // nobody
+  EXPECT_EQ(run({"--report", "birthdays", "--period", "04." + year}, out("c.pdf")), 1);  // nobody
   ASSERT_EQ(run({"--report", "consumer-card"}, out("card.pdf")), 0) << message.toStdString();
   EXPECT_TRUE(pdfPages(out("card.pdf")).join("").contains("Карточка потребителя"));
   EXPECT_EQ(run({"--report", "consumer-card"}, out("card.xlsx")), 1);
@@ -290,7 +299,8 @@ TEST_F(BatchTest, TheStatusImportPrintsHowManyChangedOrWhyNothingDid) {
   EXPECT_EQ(scalar("select CUST_TYPE from CUSTOMERS where CUST_ID = '0000101'"), 1001);
 
   EXPECT_EQ(import(out("none.txt")), 1);
-  EXPECT_TRUE(message.contains("Произошла ошибка, статусы дистрибьюторов не изменены!")) << message.toStdString();
+  EXPECT_TRUE(message.contains("Статусы дистрибьюторов не изменены: файл не прочитан.\nФайл: " + out("none.txt")))
+      << message.toStdString();
   EXPECT_EQ(parseCommandLine({"--import", "statuses"}).error, "--import needs KIND and FILE");
   const CommandLine other = parseCommandLine({"--import", "goods", "x.txt"});
   ASSERT_TRUE(other.error.isEmpty());
@@ -321,7 +331,7 @@ TEST_F(BatchTest, TheGoodsImportTakesTheWindowsSettingsAndChecks) {
   EXPECT_EQ(import({"--series", "2,1,1", "--price", "1:0:0:0.05"}), 1);
   EXPECT_EQ(message, "tovarix: Не выбран способ округления цены!");
   EXPECT_EQ(import({"--series", "2,1,1", "--price", "8:0:0:0.01"}), 1);
-  EXPECT_EQ(message, "tovarix: the price category 8 does not exist");
+  EXPECT_EQ(message, "tovarix: Категории цен 8 нет");
   EXPECT_EQ(import({"--series", "2,1"}), 2);
   EXPECT_EQ(import({"--series", "2,1,1", "--price", "1:3:x:0.01"}), 2);
   EXPECT_EQ(import({}), 2);

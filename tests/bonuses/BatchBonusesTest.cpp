@@ -29,6 +29,12 @@ class BatchBonusesTest : public ::testing::Test, public OfficeFixture {
     periodText = QStringLiteral("%1.%2")
                      .arg(periods::firstDate(period).month(), 2, 10, QLatin1Char('0'))
                      .arg(periods::firstDate(period).year());
+    // (next month may be in next year, which a new database does not have yet)
+    execSql(db.path(), {QStringLiteral("update or insert into PERIODS (PER_ID, PER_SHOT_NAME, PER_NAME, PER_FIRST_DATE, "
+                                       "PER_LAST_DATE) values (%1, '%2', 'next', '%3', '%4') matching (PER_ID)")
+                            .arg(period)
+                            .arg(periodText, periods::firstDate(period).toString(Qt::ISODate),
+                                 periods::firstDate(period).addMonths(1).addDays(-1).toString(Qt::ISODate))});
     for (const auto& [id, sender] : {std::pair{60, "0000001"}, std::pair{61, "0000002"}})
       execSql(db.path(), {QStringLiteral("insert into ORDERS (ORDER_ID, ORDER_CUST_ID, ORDER_SENDER_ID, ORDER_DATE, "
                                          "ORDER_PERIOD, ORDER_PC, ORDER_TYPE_CP, ORDER_AMOUNT_CP, ORDER_PAYDESK, "
@@ -73,8 +79,8 @@ class BatchBonusesTest : public ::testing::Test, public OfficeFixture {
 TEST_F(BatchBonusesTest, ImportsDistributesAndListsTheUndecided) {
   ASSERT_EQ(import({"--period", periodText, "--correction", "2:5.5"}, dir.filePath("bonuses.xlsx")), 0)
       << message.toStdString();
-  EXPECT_EQ(message, "2 bonuses in " + periodText + "\nundecided, kept without a paying store:\n"
-                     "(0000100) Иванова Мария Петровна");
+  EXPECT_EQ(message, "Бонусов за " + periodText + ": 2\nПрочитано строк: 3, импортировано: 2, пропущено: 1.\n"
+                     "Не распределены, оставлены без склада выплаты:\n(0000100) Иванова Мария Петровна");
   EXPECT_EQ(onHand("0000100"), "15.50 0000000");
   EXPECT_EQ(onHand("0000101"), "25.50 0000000");
 }
@@ -85,7 +91,25 @@ TEST_F(BatchBonusesTest, RefusalsWriteNothing) {
   EXPECT_EQ(import({"--correction", "0:30"}, dir.filePath("bonuses.xlsx")), 2);
   EXPECT_TRUE(message.contains("--period")) << message.toStdString();
   EXPECT_EQ(import({"--period", periodText}, QStringLiteral(TOVARIX_FUZZ_CORPUS "/workbook/four-columns.xlsx")), 1);
-  EXPECT_EQ(message, "tovarix: Данные не были импортированы, т.к. файл имеет неправильный формат!");
+  EXPECT_TRUE(message.startsWith("tovarix: Данные не были импортированы, т.к. файл имеет неправильный формат!\n"
+                                 "Файл: " TOVARIX_FUZZ_CORPUS "/workbook/four-columns.xlsx\n"))
+      << message.toStdString();
+  // a month the periods table does not hold, and a workbook with no bonus row
+  EXPECT_EQ(import({"--period", "01.2199"}, dir.filePath("bonuses.xlsx")), 1);
+  EXPECT_EQ(message, "tovarix: Внимание! Не выбран отчетный период!\nПериода 01.2199 нет в базе данных.");
+  {
+    sheet::Workbook wb(dir.filePath("none.xlsx"));
+    for (int r = 1; r <= 3; ++r) {
+      wb.write(r, 1, "итого");
+      wb.write(r, 3, r);
+    }
+    wb.close();
+  }
+  EXPECT_EQ(import({"--period", periodText}, dir.filePath("none.xlsx")), 1);
+  EXPECT_TRUE(message.startsWith("tovarix: В файле нет ни одной строки с бонусом, бонусы не импортированы!\nФайл: "))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("Строка 3: номер дистрибьютора \"итого\" не является целым числом больше 0, строка пропущена"))
+      << message.toStdString();
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from BONUSES where BNS_PERIOD_ID = %1").arg(period)), 0);
   EXPECT_FALSE(parseCommandLine({"--import", "statuses", "x.txt", "--correction", "0:1"}).error.isEmpty());
 }

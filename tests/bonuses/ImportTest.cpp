@@ -78,11 +78,19 @@ TEST_F(ImportTest, TheBonusRowsAreImportedAndDistributedTogether) {
   bonusDialogs.corrections = {BonusCorrection{bonus::kAdd, money(1000)}};
   ASSERT_TRUE(d.bonuses.bonusImportFile(period, path));
 
-  EXPECT_EQ(seam.texts(), QStringList({"Распределение бонусов успешно завершено!", kDone}));
+  EXPECT_EQ(seam.texts(), QStringList({"Распределение бонусов успешно завершено!",
+                                       kDone + "\rПрочитано строк: 8, импортировано: 4, пропущено: 4."}));
   EXPECT_EQ(seam.messages.back().caption, kImport);
   ASSERT_EQ(seam.logs.size(), 1u);
-  EXPECT_EQ(seam.logs[0], QStringList({"Строка 7: бонус дистрибьютора 0000104 \"много\" не является числом, записан 0",
-                                       "Строка 8: номер 0000103 уже был в строке 5, записана строка 8"}));
+  EXPECT_EQ(seam.logs[0],
+            QStringList({"Строка 1: номер дистрибьютора \"Номер\" не является целым числом больше 0, строка пропущена",
+                         "Строка 3: бонус дистрибьютора 0000101 отрицательный (-150), записан по модулю: 150",
+                         "Строка 4: пустая строка пропущена",
+                         "Строка 6: номер дистрибьютора \"итого\" не является целым числом больше 0, строка пропущена",
+                         "Строка 7: бонус дистрибьютора 0000104 \"много\" не является числом, записан 0",
+                         "Строка 7: номер 0000104 не найден в базе, записано имя из файла \"TEXT T\"",
+                         "Строка 8: номер 0000103 уже был в строке 5, записана строка 8",
+                         "Строка 8: номер 0000103 не найден в базе, записано имя из файла \"NEWCOMER AGAIN\""}));
   EXPECT_EQ(rowsOfPeriod(), 4);
   EXPECT_EQ(bonusOf("0000100"), money(100050));
   EXPECT_EQ(bonusOf("0000101"), money(15000));
@@ -101,7 +109,8 @@ TEST_F(ImportTest, TheBonusRowsAreImportedAndDistributedTogether) {
 TEST_F(ImportTest, AnXlsWorkbookIsReadAsWellAndACancelledCorrectionLeavesTheBonusesUndistributed) {
   Office& d = office();
   ASSERT_TRUE(d.bonuses.bonusImportFile(period, QStringLiteral(TOVARIX_TEST_DIR "/data/bonuses.xls")));
-  EXPECT_EQ(seam.texts(), QStringList({"Действие отменено пользователем.", kDone}));
+  EXPECT_EQ(seam.texts(), QStringList({"Действие отменено пользователем.",
+                                       kDone + "\rПрочитано строк: 5, импортировано: 3, пропущено: 2."}));
   EXPECT_EQ(rowsOfPeriod(), 3);
   EXPECT_EQ(bonusOf("0000100"), money(100050));
   EXPECT_EQ(bonusOf("0000101"), money(15000));
@@ -147,7 +156,11 @@ TEST_F(ImportTest, EveryBadWorkbookIsRefusedWithItsMessageAndNothingIsWritten) {
   for (const auto& c : cases) {
     seam.messages.clear();
     EXPECT_FALSE(d.bonuses.bonusImportFile(period, c.path)) << c.path.toStdString();
-    EXPECT_EQ(seam.texts(), QStringList{c.message}) << c.path.toStdString();
+    ASSERT_EQ(seam.texts().size(), 1) << c.path.toStdString();
+    // the reason first, then the file
+    const QStringList lines = seam.texts()[0].split('\r');
+    EXPECT_EQ(lines[0], c.message) << c.path.toStdString();
+    EXPECT_EQ(lines.value(1), "Файл: " + c.path) << c.path.toStdString();
     EXPECT_EQ(seam.messages[0].caption, kImport);
   }
   EXPECT_TRUE(bonusDialogs.correctionsShown.empty());  // no distribution after a refusal

@@ -10,6 +10,7 @@
 #include "catalogue/GoodsImport.h"
 #include "support/DbfBuilder.h"
 #include "support/OfficeFixture.h"
+#include "support/Producers.h"
 #include "support/SampleData.h"
 
 using namespace tvx;
@@ -57,6 +58,7 @@ class GoodsImportTest : public ::testing::Test, public OfficeFixture {
     return scalarText(QStringLiteral("select list(PR_CATEGORY || '=' || PR_PRICE, ' ') from (select PR_CATEGORY, PR_PRICE "
                                      "from PRICES where PR_ARTICLE = %1 order by PR_CATEGORY)").arg(article));
   }
+  QString categoryName(int id) { return scalarText(QStringLiteral("select PC_NAME from PRICES_CATEGORIES where PC_ID = %1").arg(id)); }
   qint64 goodsCount() { return scalar("select count(*) from GOODS") * 1000 + scalar("select count(*) from PRICES"); }
 
   Office* office = nullptr;
@@ -122,14 +124,15 @@ TEST_F(GoodsImportTest, AFailureAnywhereLeavesTheCatalogueAsItWas) {
     b.fields[2].width = 200;
     b.add("750001", QStringLiteral("Набор"), "1", "10");
     b.add("750002", QString(151, QLatin1Char('x')), "1", "10");
-    EXPECT_EQ(run(b), QStringList{kFailed});
+    EXPECT_EQ(run(b), QStringList{kFailed + "\rФайл: " + path + "\rЗапись 2: наименование длиннее 150 символов (151): \"" +
+                                  QString(151, QLatin1Char('x')) + "\""});
   }
   {
     SCOPED_TRACE("a record that is not a number");
     DbfBuilder b;
     b.add("750001", QStringLiteral("Набор"), "1", "10");
     b.add("75x002", QStringLiteral("Набор"), "1", "10");
-    EXPECT_EQ(run(b), QStringList{kFailed + "\rЗапись 2: в поле 1 (артикул) не число: \"75x002\"."});
+    EXPECT_EQ(run(b), QStringList{kFailed + "\rФайл: " + path + "\rЗапись 2: в поле 1 (артикул) не число: \"75x002\"."});
   }
   {
     SCOPED_TRACE("a header that lies about the records");
@@ -138,7 +141,7 @@ TEST_F(GoodsImportTest, AFailureAnywhereLeavesTheCatalogueAsItWas) {
     b.recordCount = 2;
     const QStringList texts = run(b);
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].startsWith(kFailed + "\rФайл короче")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].startsWith(kFailed + "\rФайл: " + path + "\rФайл короче")) << texts[0].toStdString();
   }
   {
     SCOPED_TRACE("a price that does not fit");
@@ -156,6 +159,29 @@ TEST_F(GoodsImportTest, AFailureAnywhereLeavesTheCatalogueAsItWas) {
   script({}, QString());
   EXPECT_FALSE(office->goodsImport.goodsImport());
   EXPECT_EQ(seam.texts(), QStringList{"Импорт прайс-листа отменен!"});
+}
+
+// A table LibreOffice saved (its names in UTF-8) goes in with its names as written, and the log
+// says which code page they were read in and names every negative price kept with its article.
+TEST_F(GoodsImportTest, ALibreOfficeTableInUtf8GoesInWithItsNamesAndNegativePricesAreLogged) {
+  const QString lo = producerFile(QStringLiteral("price-utf8.dbf"));
+  TVX_REQUIRE_PRODUCER(lo, QStringLiteral("price-utf8.dbf"));
+  // category 2 reduced by 100: the 99.95 and 10.25 of the file become negative, as ruled
+  script({{1, "", 0, Decimal(), 0}, {2, "", 2, dec("100"), 0}, {3, "", 0, Decimal(), 0}}, lo);
+  EXPECT_TRUE(office->goodsImport.goodsImport());
+  EXPECT_EQ(seam.texts(), QStringList{"Прайс-лист успешно импортирован!"});
+  EXPECT_EQ(good(123456), "Шампунь Ёлка с ромашкой|1.50|1|2");
+  EXPECT_EQ(good(750000), "Набор «Утро»|2.00|3|2");
+  EXPECT_EQ(good(900001), "Крем для рук|0.25|2|2");
+  EXPECT_EQ(prices(123456), "1=99.95 2=-0.05 3=99.95");
+  ASSERT_EQ(seam.logs.size(), 1u);
+  const QString sale = "цена в категории \"" + categoryName(2) + "\" отрицательная: ";
+  EXPECT_EQ(seam.logs[0], (QStringList{
+                              "Файл записан не в кодировке DOS (CP866): наименования прочитаны в кодировке UTF-8.",
+                              "Артикул 123456 (запись 1): " + sale + "-0.05",
+                              "Артикул 750000 (запись 2): " + sale + "-75.00",
+                              "Артикул 900001 (запись 3): " + sale + "-89.75",
+                          }));
 }
 
 TEST_F(GoodsImportTest, EmptySeriesOrCategoriesAreSaidBeforeTheWindowOpens) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "catalogue/PriceListFile.h"
+#include "util/Cp1251.h"
 #include "support/DbfBuilder.h"
 
 using namespace tvx;
@@ -16,7 +17,7 @@ namespace {
 TEST(PriceListFileTest, ReadsArticleNameScoreAndPriceOfTheLiveRecords) {
   DbfBuilder b;
   b.add("    750000", QStringLiteral("  Набор \"Ёлка\" №1  "), "12.50", "99.95");
-  b.add("123456.90", QStringLiteral("крем для рук"), "", "10.250");
+  b.add("123456.90", QStringLiteral("крем для рук"), "0", "10.250");
   b.add("900001", QStringLiteral("Удалённый"), "1", "1");
   b.add("42", QStringLiteral("ЭЮЯ эюя ё"), "-1.5", "0.5");
   b.deleted = {2};
@@ -31,7 +32,8 @@ TEST(PriceListFileTest, ReadsArticleNameScoreAndPriceOfTheLiveRecords) {
   EXPECT_EQ(list.records[0].basePrice.toString(), "99.95");
   EXPECT_EQ(list.records[1].article, 123456);  // the whole part
   EXPECT_EQ(list.records[1].name, QStringLiteral("крем для рук"));
-  EXPECT_TRUE(list.records[1].score.isZero());  // an empty number reads as 0
+  EXPECT_TRUE(list.records[1].score.isZero());
+  EXPECT_EQ(list.codePage, PriceListCodePage::Cp866);
   EXPECT_EQ(list.records[1].basePrice, *Decimal::parse(u"10.25"));
   EXPECT_EQ(list.records[2].recordNo, 4);
   EXPECT_EQ(list.records[2].name, QStringLiteral("ЭЮЯ эюя ё"));
@@ -89,10 +91,33 @@ TEST(PriceListFileTest, BrokenFilesAreRefusedWithTheirOwnMessage) {
       {"damaged record", [&] { QByteArray x = valid().bytes(); x[32 + 6 * 32 + 1] = 'Z'; return x; }, "Запись 1 повреждена"},
       {"article not a number", [&] { auto b = valid(); b.records[1][0] = "12a"; return b.bytes(); },
        "Запись 2: в поле 1 (артикул) не число: \"12a\""},
-      {"article empty", [&] { auto b = valid(); b.records[0][0] = ""; return b.bytes(); }, "Запись 1: артикул"},
+      {"article empty", [&] { auto b = valid(); b.records[0][0] = ""; return b.bytes(); },
+       "Запись 1: поле 1 (артикул) не заполнено."},
       {"article zero", [&] { auto b = valid(); b.records[0][0] = "0.9"; return b.bytes(); }, "Запись 1: артикул"},
       {"article too large", [&] { auto b = valid(); b.records[0][0] = "3000000000"; return b.bytes(); }, "Запись 1: артикул"},
       {"price with comma", [&] { auto b = valid(); b.records[0][5] = "1,5"; return b.bytes(); }, "в поле 6 (цена) не число"},
+      {"score empty", [&] { auto b = valid(); b.records[1][4] = "   "; return b.bytes(); },
+       "Запись 2: поле 5 (баллы) не заполнено."},
+      {"price empty", [&] { auto b = valid(); b.records[0][5] = ""; return b.bytes(); },
+       "Запись 1: поле 6 (цена) не заполнено."},
+      {"a character the database cannot hold",
+       [&] {
+         auto b = valid();
+         b.records[0][2] = QStringLiteral("Набор").toUtf8();
+         b.records[1][2] = QStringLiteral("Крем ☺ 50 мл").toUtf8();
+         return b.bytes();
+       },
+       "Запись 2: в наименовании \"Крем ☺ 50 мл\" есть символы, которых не может хранить база данных: ☺"},
+      {"a name too long",
+       [&] {
+         auto b = valid();
+         b.fields[2].width = 200;
+         b.records[0][2] = QByteArray(151, 'x');
+         return b.bytes();
+       },
+       "Запись 1: наименование длиннее 150 символов (151)"},
+      {"names in no code page", [&] { auto b = valid(); b.records[0][2] = "\xC0\x80\x81"; return b.bytes(); },
+       "Кодировка наименований не распознана"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +127,34 @@ TEST(PriceListFileTest, BrokenFilesAreRefusedWithTheirOwnMessage) {
     } catch (const PriceListFileError& e) {
       EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
     }
+  }
+}
+
+// The company's files are in code page 866 whatever their header says; names plainly written in
+// UTF-8 (as LibreOffice saves a dBASE table) or in Windows-1251 are read in that code page.
+TEST(PriceListFileTest, NamesAreReadInTheCodePageTheyAreWrittenIn) {
+  const QStringList names = {QStringLiteral("Набор \"Утро\" №1"), QStringLiteral("крем для рук"), QStringLiteral("Шампунь Ёлка")};
+  const struct {
+    const char* what;
+    std::function<QByteArray(const QString&)> encode;
+    PriceListCodePage codePage;
+    quint8 mark;
+  } cases[] = {
+      {"cp866 marked 1251", [](const QString& n) { return encodeCp866(n); }, PriceListCodePage::Cp866, 0x57},
+      {"utf-8", [](const QString& n) { return n.toUtf8(); }, PriceListCodePage::Utf8, 0x00},
+      {"windows-1251", [](const QString& n) { return cp1251::encode(n); }, PriceListCodePage::Cp1251, 0x00},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbfBuilder b;
+    b.codePageMark = c.mark;
+    for (int i = 0; i < names.size(); ++i)
+      b.records.append({QByteArray::number(100 + i), "X", c.encode(names[i]), "pc", "1", "2"});
+    const PriceListFile list = readPriceList(b.bytes());
+    EXPECT_EQ(list.codePage, c.codePage);
+    QStringList read;
+    for (const PriceListRecord& r : list.records) read << r.name;
+    EXPECT_EQ(read, names);
   }
 }
 

@@ -28,6 +28,7 @@ done
 dpkg-deb -x "$deb" "$work/root"
 bin="$work/root/usr/bin/tovarix"
 [ -x "$bin" ] || fail "no /usr/bin/tovarix in the package"
+[ -x "$work/root/usr/lib/tovarix/tovarix-sheet-reader" ] || fail "no workbook reader in the package"
 export QT_QPA_PLATFORM=offscreen HOME="$work/home"
 mkdir -p "$HOME"
 [ "$("$bin" --version)" = "Tovarix $version" ] || fail "--version does not say $version"

@@ -86,10 +86,11 @@ TEST_F(StatusImportTest, FailureInTheMiddleChangesNothing) {
   EXPECT_EQ(seam.messages[0].caption, kCaption);
   EXPECT_FALSE(d.core.editTransaction().isActive());
 
-  // a file that cannot be read is a failure too; a cancelled choice is silent
+  // a file that cannot be read is named with the reason, no restart asked for; a cancelled choice is silent
   seam.messages.clear();
   EXPECT_EQ(d.participants.markNewCust(1000, 1001, files.filePath("missing.txt")), -1);
-  EXPECT_EQ(seam.texts(), QStringList{"Произошла ошибка, статусы дистрибьюторов не изменены!" + kStandardTail});
+  EXPECT_EQ(seam.texts(), QStringList{"Статусы дистрибьюторов не изменены: файл не прочитан.\rФайл: " +
+                                      files.filePath("missing.txt") + "\rПричина: файл или папка не существует"});
   seam.messages.clear();
   EXPECT_EQ(d.participants.markNewCust(1000, 1001), -1);
   EXPECT_TRUE(seam.messages.empty());

@@ -178,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Пересписание продукта с артикулом \"1001\". Пересписано 3999999990 штук."},
                 {mrYes, mrYes},
                 {kAskImport, kAskSure, kFailed}},
+        Refused{"NulInALine",  // (a file in UTF-16, say): shown as a sign, the line not cut there
+                QByteArray("0\0" "1\0\r\0\n\0", 8),
+                {QStringLiteral("Строка № 1 содержит некорректные данные: 0\u24001\u2400"),
+                 QStringLiteral("Строка № 2 содержит некорректные данные: \u2400"),
+                 QStringLiteral("Строка № 3 содержит некорректные данные: \u2400")},
+                {mrNo},
+                {kAskImport}},
         Refused{"EveryLineBadAndAccepted", "a\r\nb\r\n",
                 {"Строка № 1 содержит некорректные данные: a", "Строка № 2 содержит некорректные данные: b"},
                 {mrYes, mrYes},
@@ -209,7 +216,7 @@ TEST_F(TransferImportTest, EmptyCancelledUnreadableAndHugeFiles) {
   seam.messages.clear();
   EXPECT_FALSE(office_->transferImport.importFile(files.filePath("none.txt")));
   ASSERT_EQ(seam.messages.size(), 1u);
-  EXPECT_TRUE(seam.messages[0].text.startsWith(files.filePath("none.txt") + ": "));
+  EXPECT_EQ(seam.messages[0].text, files.filePath("none.txt") + ": файл или папка не существует");
 
   // 50 MB without a line end: one line that cannot be read, quoted shortened
   seam.messages.clear();
