@@ -16,6 +16,7 @@
 #include "app/SplashScreen.h"
 #include "app/WidgetSeam.h"
 #include "app/Office.h"
+#include "data/fb/SharedEngine.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void restartWithUtf8Locale(char** argv) {
 
 int main(int argc, char** argv) {
   restartWithUtf8Locale(argv);
+  // the window and the batch runs may open the same embedded database at once
+  tvx::fb::shareEmbeddedDatabases();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   const tvx::CommandLine cl = tvx::parseCommandLine(args);

@@ -370,6 +370,7 @@ QString Participants::storeNew() {
     });
   });
   storeRefresh(v.id);
+  custRefresh();  // a store is a customer as well: the Orders page finds it at once
   return v.id;
 }
 
@@ -430,6 +431,7 @@ bool Participants::storeDelete(const QString& id) {
       },
       QStringLiteral("Склад ещё используется:"), customerUses(), number);
   storeRefresh(done ? QString() : number);
+  if (done) custRefresh();
   return done;
 }
 
@@ -450,6 +452,7 @@ QString Participants::distrNew() {
     });
   });
   distrRefresh(v.id);
+  custRefresh();  // a distributor is a customer as well: the Orders page finds it at once
   return v.id;
 }
 
@@ -515,6 +518,7 @@ bool Participants::distrDelete(const QString& id) {
       },
       QStringLiteral("Дистрибьютор ещё используется:"), customerUses(), number);
   distrRefresh(done ? QString() : number);
+  if (done) custRefresh();
   return done;
 }
 
@@ -700,7 +704,7 @@ void Participants::storeRefresh(const QString& id) {
 
 bool Participants::storeLocate(const QString& id) {
   try {
-    return storeNumbers_.locate(QStringLiteral("STORE_ID"), id);
+    return storeNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }
@@ -735,7 +739,7 @@ void Participants::distrRefresh(const QString& id) {
 
 bool Participants::distrLocate(const QString& id) {
   try {
-    return distrNumbers_.locate(QStringLiteral("DISTR_ID"), id);
+    return distrNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }
@@ -763,7 +767,7 @@ void Participants::custRefresh(const QString& id) {
 
 bool Participants::custLocate(const QString& id) {
   try {
-    return custNumbers_.locate(QStringLiteral("CUST_ID"), id);
+    return custNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }

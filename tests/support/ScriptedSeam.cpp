@@ -88,8 +88,9 @@ bool ScriptedSeam::editSettings(int mode, DbSettingsValues& values, const Settin
   return true;
 }
 
-int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int) {
+int ScriptedSeam::selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) {
   periodListsShown.push_back(periods);
+  periodsPreselected.push_back(preselectedId);
   if (periodChoices.empty()) return 0;
   const int c = periodChoices.front();
   periodChoices.pop_front();

@@ -51,6 +51,7 @@ class ScriptedSeam : public Seam {
   std::vector<MainSettingsValues> mainSettingsShown;  // the values each dialog opened with
   std::vector<DbSettingsValues> settingsShown;
   std::vector<QVector<PeriodChoice>> periodListsShown;
+  std::vector<int> periodsPreselected;  // the period each choice opened on
   std::vector<QStringList> logs;
   int aboutShown = 0;
 

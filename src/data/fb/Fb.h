@@ -44,6 +44,9 @@ class Error : public std::runtime_error {
   // Another transaction holds the row this one tried to change or lock (at once with nowait,
   // after the lock wait otherwise): a deadlock, update or lock conflict, or a lock time-out.
   bool isLockConflict() const;
+  // Another process's embedded engine holds the database file for itself alone (it does not run
+  // in the shared mode, see SharedEngine.h).
+  bool isOpenedElsewhere() const;
 
  private:
   QString text_;
