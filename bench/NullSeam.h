@@ -30,7 +30,9 @@ class NullSeam : public Seam,
   void showDistrInfo(DistrInfoReport&) override {}
   void showBirthdays(BirthdaysReport&, int) override {}
   void showOrdersReport(OrdersReport&, const OrdersLaunch&) override {}
-  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&) override { return false; }
+  bool editMonthReport(MonthReportValues&, const QVector<QPair<int, QString>>&, const MonthReportRun&) override {
+    return false;
+  }
   QString chooseTransferFile(const QString&, const QString&, const QString&) override { return QString(); }
   bool editPriceCategory(int, const QString&, PriceCategoryValues&, const PriceCategoryLookups&) override { return false; }
   bool editSerie(int, const QString&, SerieValues&, const CatalogueLookups&) override { return false; }

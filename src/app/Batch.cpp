@@ -512,8 +512,19 @@ int runGoodsImport(const CommandLine& cl, QString& message) {
 
 namespace {
 
-// --import transfer FILE: the orders made, or the problems found and why nothing was imported.
+// --import transfer FILE: the orders made and their period, or the problems found and why nothing
+// was imported. A file whose sales were imported before is refused unless --again is given.
 int runTransferImport(const CommandLine& cl, QString& message) {
+  TransferImport::Options options;
+  options.repeat = cl.again ? TransferImport::Repeat::Allow : TransferImport::Repeat::Refuse;
+  if (!cl.period.isEmpty()) {
+    const std::optional<int> period = periodCode(cl.period);
+    if (!period) {
+      message = QStringLiteral("tovarix: --period wants MM.YYYY, not \"%1\"").arg(cl.period);
+      return 2;
+    }
+    options.period = *period;
+  }
   BatchSeam seam;
   // the questions are those of an import with warnings: Yes only when they are accepted
   seam.questionAnswer = cl.acceptWarnings ? mrYes : mrNo;
@@ -522,19 +533,25 @@ int runTransferImport(const CommandLine& cl, QString& message) {
   bool done = false;
   try {
     if (!office.core.initError && office.core.connect())
-      done = office.transferImport.importFile(QFileInfo(cl.importFile).absoluteFilePath());
+      done = office.transferImport.importFile(QFileInfo(cl.importFile).absoluteFilePath(), options);
   } catch (const std::exception& e) {
     seam.messages << QString::fromUtf8(e.what());
     done = false;
   }
   if (!done) {
     if (seam.messages.isEmpty()) seam.messages << QStringLiteral("Заказы не импортированы");
+    if (!cl.again && seam.messages.last().endsWith(QStringLiteral("Отчет не импортирован повторно.")))
+      seam.messages << QStringLiteral("Чтобы импортировать его еще раз, укажите --again.");
     message = QStringLiteral("tovarix: ") + seam.messages.join(QLatin1Char('\n'));
     return 1;
   }
   // the problems accepted are still reported
   printLog(seam.logLines);
-  message = QString::number(office.transferImport.ordersCreated());
+  const int period = office.transferImport.period();
+  message = QStringLiteral("Создано заказов: %1, отчетный период %2.%3")
+                .arg(office.transferImport.ordersCreated())
+                .arg(periods::monthOf(period), 2, 10, QLatin1Char('0'))
+                .arg(periods::yearOf(period));
   return 0;
 }
 

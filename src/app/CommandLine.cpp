@@ -52,6 +52,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     else if (a == QLatin1String("--mark-sent")) cl.markSent = true;
     else if (a == QLatin1String("--ignore-sessions")) cl.ignoreSessions = true;
     else if (a == QLatin1String("--accept-warnings")) cl.acceptWarnings = true;
+    else if (a == QLatin1String("--again")) cl.again = true;
     else if (a == QLatin1String("--check-stock")) cl.checkStock = true;
     else if (a == QLatin1String("--backup")) value(i, cl.backup);
     else if (a == QLatin1String("--replace")) cl.replace = true;
@@ -100,9 +101,14 @@ CommandLine parseCommandLine(const QStringList& args) {
   if (cl.error.isEmpty() && cl.acceptWarnings && cl.importKind.isEmpty())
     cl.error = QStringLiteral("--accept-warnings goes with --import");
   const bool bonusImport = cl.importKind == QLatin1String("bonuses");
+  const bool transferImport = cl.importKind == QLatin1String("transfer");
   if (cl.error.isEmpty() && !cl.correction.isEmpty() && !bonusImport)
     cl.error = QStringLiteral("--correction goes with --import bonuses");
-  if (cl.error.isEmpty() && cl.report.isEmpty() && !cl.monthReport && batchInputs && !(bonusImport && cl.output.isEmpty() &&
+  if (cl.error.isEmpty() && cl.again && !transferImport)
+    cl.error = QStringLiteral("--again goes with --import transfer");
+  // the imports into a period take --period, and only it
+  const bool periodImport = bonusImport || transferImport;
+  if (cl.error.isEmpty() && cl.report.isEmpty() && !cl.monthReport && batchInputs && !(periodImport && cl.output.isEmpty() &&
                                                                      cl.store.isEmpty() && cl.grantee.isEmpty() &&
                                                                      cl.customer.isEmpty() && cl.category.isEmpty() &&
                                                                      cl.clientCategory.isEmpty() && cl.id.isEmpty()))
@@ -139,7 +145,7 @@ QString usageText() {
       "       tovarix [--data-dir DIR] --import statuses FILE\n"
       "       tovarix [--data-dir DIR] --import goods FILE.dbf --series SETS,NETWORK,OTHER [--status CODE]\n"
       "               [--price PC:TYPE:VALUE:ROUNDING]...\n"
-      "       tovarix [--data-dir DIR] --import transfer FILE [--accept-warnings]\n"
+      "       tovarix [--data-dir DIR] --import transfer FILE [--period MM.YYYY] [--accept-warnings] [--again]\n"
       "       tovarix [--data-dir DIR] --month-report --period MM.YYYY --output DIR [--excel]\n"
       "               [--selection all|new|period] [--main-store] [--mark-sent] [--ignore-sessions]\n"
       "       tovarix [--data-dir DIR] --import bonuses FILE --period MM.YYYY [--correction TYPE:VALUE]\n"
@@ -175,7 +181,9 @@ QString usageText() {
       "                           all or nothing; the problems found go to stderr and refuse the\n"
       "                           import, unknown stores, distributors and articles always, lines\n"
       "                           that cannot be read and missing stock unless --accept-warnings\n"
-      "                           is given; prints how many orders were made\n"
+      "                           is given; the orders go into --period (default: this month);\n"
+      "                           a file whose sales were imported before is refused unless\n"
+      "                           --again is given; prints how many orders were made and their period\n"
       "  --month-report           write the month report of --period into the folder --output:\n"
       "                           DISTRS.txt and TRANSFER.txt, or with --excel the two workbooks;\n"
       "                           --selection chooses the distributors listed (all, new (the\n"

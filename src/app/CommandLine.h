@@ -25,6 +25,7 @@ struct CommandLine {
   QString series, status;
   QStringList prices;
   bool acceptWarnings = false;
+  bool again = false;  // --import transfer: --again imports a file that was imported before
   // the month report: --month-report --period MM.YYYY --output DIR [--excel] [--selection S]
   // [--main-store] [--mark-sent] [--ignore-sessions]
   bool monthReport = false;

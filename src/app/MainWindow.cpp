@@ -300,9 +300,10 @@ NumberEdit* MainWindow::numberField(int tag) const {
   return nullptr;
 }
 
-void MainWindow::runSearch(int tag) {
+bool MainWindow::runSearch(int tag) {
   NumberEdit* field = numberField(tag);
-  if (!field || field->text().isEmpty()) return;
+  if (!field || field->text().isEmpty()) return true;
+  field->markApplied();
   const QString id = office_.core.normalizeID(field->text());
   field->setText(id);
   bool found = false;
@@ -315,6 +316,9 @@ void MainWindow::runSearch(int tag) {
     case 8: found = office_.participants.custLocate(id); break;
     case 4:
     case 6: {
+      // a store added since the selectors were filled (here or on another workstation) is read
+      // in with them anew
+      if (!storeNumbers_.contains(id)) fillStoreSelectors();
       const int i = int(storeNumbers_.indexOf(id));
       found = i >= 0;
       if (found) {
@@ -328,18 +332,23 @@ void MainWindow::runSearch(int tag) {
       }
       break;
     }
-    default: return;
+    default: return true;
   }
   if (!found) {
     const SearchText t = searchText(tag);
     office_.core.showMessageDlg(QString::fromUtf8(t.caption), QString::fromUtf8(t.notFound), kMsgInfo);
   }
+  return found;
 }
 
 void MainWindow::functionKey(int n) {
-  // F2, F3 and F4 in the customer field press the order buttons, when those can be pressed
+  // F2, F3 and F4 in the customer field press the order buttons, when those can be pressed; a
+  // number typed there and not yet searched for is found first, as Enter does, and a number
+  // that is not found stops the key
   static const char* const buttons[] = {"orsbOrderNew", "orsbOrderEdit", "orsbItemsEdit"};
   if (n < 2 || n > 4) return;
+  auto* field = qobject_cast<NumberEdit*>(sender());
+  if (field && field->hasUnappliedNumber() && !runSearch(field->tag())) return;
   if (auto* b = findChild<QAbstractButton*>(QLatin1String(buttons[n - 2])); b && b->isEnabled()) b->click();
 }
 
@@ -349,24 +358,26 @@ void MainWindow::pageChanged(int index) {
   if (index < 0 || index >= int(std::size(kPageCodes))) return;
   office_.core.curPage = kPageCodes[index];
   if (!setUp_) return;
-  // The number lists stay as they are (their refresh buttons re-read them); the lists that follow
-  // the current customer or store are told which one is current, now that their page is shown.
+  // The page's number list is read again on its current row (by key: a window of rows around
+  // it), so that what this or another workstation has added since is there; the lists that
+  // follow the current customer or store then follow it, now that their page is shown.
   switch (office_.core.curPage) {
     case page::kCustomers:
       fillStoreSelectors();
+      office_.participants.distrRefresh();
       break;
     case page::kOrders:
-      office_.participants.announceCurrentCustomer();
+      office_.participants.custRefresh();
       fillPeriodSelectors();
       reselectCurrent();
       break;
     case page::kFinances:
-      office_.participants.announceCurrentStore();
+      office_.participants.storeRefresh();
       fillPeriodSelectors();
       reselectCurrent();
       break;
     case page::kBonuses:
-      office_.participants.announceCurrentCustomer();
+      office_.participants.custRefresh();
       // the period may have been chosen on another page meanwhile: the list follows it
       office_.bonuses.bonusFollowPeriod();
       fillPeriodSelectors();

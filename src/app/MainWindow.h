@@ -36,7 +36,7 @@ class MainWindow : public QMainWindow, public PageServices {
   const QStringList& storeNumbers() const { return storeNumbers_; }
 
   // The search action of a number field's tag (Enter in the field, or its find button).
-  void runSearch(int tag);
+  bool runSearch(int tag);  // true when the number was found (or the field is empty)
 
   // PageServices
   Office& office() override { return office_; }

@@ -17,6 +17,7 @@
 #include "app/WidgetSeam.h"
 #include "app/Office.h"
 #include "ui/ProgramWide.h"
+#include "data/fb/SharedEngine.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void printMessage(FILE* out, const QString& message) {
 
 int main(int argc, char** argv) {
   restartWithUtf8Locale(argv);
+  // the window and the batch runs may open the same embedded database at once
+  tvx::fb::shareEmbeddedDatabases();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   const tvx::CommandLine cl = tvx::parseCommandLine(args);

@@ -49,6 +49,18 @@ QString reasonOf(const std::exception& e) {
   return text;
 }
 
+// Why connecting failed, for the user: the engine's words, or, when another program holds the
+// database file for itself alone, what that means and what to do.
+QString connectFailureReason(const std::exception& e) {
+  auto fe = dynamic_cast<const fb::Error*>(&e);
+  if (!fe || !fe->isOpenedElsewhere()) return reasonOf(e);
+  return QStringLiteral(
+      "Файл базы данных уже открыт другой программой, и работать с ним одновременно нельзя: одна из "
+      "программ открывает файл только для себя (например, прежняя версия Tovarix или утилита isql-fb).\r"
+      "Закройте ту программу и повторите действие. Несколько рабочих мест работают с одной базой "
+      "через сервер Firebird.");
+}
+
 // Looks a key up in Settings.ini lines: the first line whose text before the first "=" equals
 // the key, without regard to letter case.
 QString iniValue(const QStringList& lines, const QString& key) {
@@ -511,7 +523,7 @@ bool Core::connect() {
   } catch (const std::exception& e) {
     if (editTransaction_.isActive()) editTransaction_.rollback();
     // the server's own words tell a wrong password from a missing file or one that is no database
-    return fail(QStringLiteral("Ошибка связи с базой данных!\r") + reasonOf(e));
+    return fail(QStringLiteral("Ошибка связи с базой данных!\r") + connectFailureReason(e));
   }
   return true;
 }

@@ -36,7 +36,7 @@ void ListDataSet::dropStatement() {
     for (const QString& k : keyFields_) restoreKey_ << field(k);
   }
   closeCursors();
-  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_}) st->reset();
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_, &afterStmt_}) st->reset();
   back_ = nullptr;
   fwd_ = nullptr;
   atStart_ = true;
@@ -64,7 +64,7 @@ void ListDataSet::setKeysetSql(const QString& select, const QString& where, cons
 void ListDataSet::release() {
   close();
   fwd_ = back_ = nullptr;
-  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_, &probeStmt_}) st->reset();
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_, &probeStmt_, &afterStmt_}) st->reset();
 }
 
 fb::Statement& ListDataSet::variant(std::unique_ptr<fb::Statement>& stmt, const QString& sql) {
@@ -198,7 +198,7 @@ void ListDataSet::clearRows() {
 }
 
 void ListDataSet::closeCursors() {
-  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_})
+  for (auto* st : {&stmt_, &fromStmt_, &beforeStmt_, &tailStmt_, &afterStmt_})
     if (*st) (*st)->close();
 }
 
@@ -419,11 +419,19 @@ bool ListDataSet::setCurrent(int row) {
 }
 
 bool ListDataSet::first() {
-  if (!atStart_) open();  // a window away from the start begins again at the first row
+  // A keyset list reads its first rows again: a row another workstation (or this one) has added
+  // since the list was read may now come first. Any other list begins again at its first row
+  // when its window is away from the start.
+  if ((isKeyset() && open_) || !atStart_) open();
   return setCurrent(0);
 }
 
 bool ListDataSet::prior() {
+  if (cur_ == 0 && isKeyset() && open_ && atStart_) {
+    // at the first row read: rows added since with a smaller key come before it
+    atStart_ = false;
+    back_ = nullptr;
+  }
   if (cur_ == 0 && !atStart_) fetchBefore(kFetchBatch);
   if (cur_ <= 0) {
     bof_ = true;
@@ -435,7 +443,7 @@ bool ListDataSet::prior() {
 
 bool ListDataSet::next() {
   if (cur_ < 0) return false;
-  if (cur_ + 1 >= count_ && !fetchMore(kFetchBatch)) {
+  if (cur_ + 1 >= count_ && !fetchMore(kFetchBatch) && !fetchAfter()) {
     eof_ = true;
     return false;
   }
@@ -443,8 +451,22 @@ bool ListDataSet::next() {
   return true;
 }
 
+bool ListDataSet::fetchAfter() {
+  // The rows after the last one read, added since the list read its end.
+  if (!isKeyset() || !open_ || !done_ || count_ == 0) return false;
+  fb::Statement& after = variant(afterStmt_, keysetSelect_ + QStringLiteral(" where ") + rangeWhere(QStringLiteral(" > ")) +
+                                                 QStringLiteral(" order by ") + keyColumn_);
+  after.setParam(QStringLiteral("KEYSET_KEY"), value(count_ - 1, keyField_));
+  after.open();
+  fwd_ = &after;
+  done_ = false;
+  return fetchRows(kFetchBatch, true);
+}
+
 bool ListDataSet::last() {
-  if (isKeyset() && open_ && !done_) return keysetLast();
+  // A keyset list reads its last rows from the server, so that the rows added since the list
+  // read its end are there.
+  if (isKeyset() && open_) return keysetLast();
   while (fetchMore(1000)) {
   }
   if (count_ == 0) return false;
@@ -478,7 +500,9 @@ bool ListDataSet::locate(const QString& field, const fb::Value& value) {
         setCur(r);
         return true;
       }
-    if (!open_ || (done_ && atStart_) || value.isNull()) return false;
+    // then the server, also when every row of the list has been read: the row may have been
+    // added since
+    if (!open_ || value.isNull()) return false;
     return keysetLocate(value);
   }
   while (fetchBefore(1000) > 0) {
@@ -492,6 +516,16 @@ bool ListDataSet::locate(const QString& field, const fb::Value& value) {
       return true;
     }
   }
+}
+
+bool ListDataSet::locateKey(const fb::Value& key) {
+  if (keyFields_.isEmpty()) return false;
+  if (!isKeyset() || !open_ || key.isNull()) return locate(keyFields_.front(), key);
+  fb::Statement& probe = variant(probeStmt_, keysetSelect_ + QStringLiteral(" where ") + rangeWhere(QStringLiteral(" = ")));
+  probe.setParam(QStringLiteral("KEYSET_KEY"), key);
+  probe.execute();
+  if (!probe.hasRow()) return false;
+  return locate(keyField_, key);
 }
 
 int ListDataSet::fieldIndex(const QString& name) const { return int(fields_.indexOf(name.toUpper())); }

@@ -62,7 +62,9 @@ class ListDataSet : public QObject {
   enum class Otherwise { First, Last };
   void reopenOn(const fb::Value& key, Otherwise otherwise = Otherwise::First);
 
-  // Navigation. `current()` is -1 on an empty list.
+  // Navigation. `current()` is -1 on an empty list. A keyset list asks the server at its ends
+  // (first, last, next after the last row read, prior before the first) and when a key is not
+  // among the rows read, so that a row committed since it was read is found.
   bool first();
   bool prior();
   bool next();
@@ -75,6 +77,9 @@ class ListDataSet : public QObject {
 
   // Positions on the first row whose field equals the value; false (position kept) when none.
   bool locate(const QString& field, const fb::Value& value);
+  // Positions on the row with this key as the server has it now: a keyset list asks the server
+  // first, so a row deleted since it was read is not found and one added since is.
+  bool locateKey(const fb::Value& key);
 
   // Rows fetched so far and all rows (fetches the rest).
   int fetchedCount() const { return count_; }
@@ -116,6 +121,7 @@ class ListDataSet : public QObject {
   bool keysetLocate(const fb::Value& key);
   void takeFields(const fb::Statement& st);
   bool keysetLast();
+  bool fetchAfter();
   bool fetchRows(int count, bool announce);
   bool sameValue(const fb::Value& a, const fb::Value& b) const;
   void setCur(int row, bool force = false);
@@ -141,6 +147,7 @@ class ListDataSet : public QObject {
   std::unique_ptr<fb::Statement> beforeStmt_;  // key < :k, descending
   std::unique_ptr<fb::Statement> tailStmt_;    // the whole list, descending
   std::unique_ptr<fb::Statement> probeStmt_;   // key = :k
+  std::unique_ptr<fb::Statement> afterStmt_;   // key > :k in key order: rows added after the end
   fb::Statement* fwd_ = nullptr;
   fb::Statement* back_ = nullptr;
   bool atStart_ = true;   // the window begins with the list's first row

@@ -373,6 +373,7 @@ QString Participants::storeNew() {
     });
   });
   storeRefresh(v.id);
+  custRefresh();  // a store is a customer as well: the Orders page finds it at once
   return v.id;
 }
 
@@ -433,6 +434,7 @@ bool Participants::storeDelete(const QString& id) {
       },
       QStringLiteral("Склад ещё используется:"), customerUses(), number);
   storeRefresh(done ? QString() : number);
+  if (done) custRefresh();
   return done;
 }
 
@@ -453,6 +455,7 @@ QString Participants::distrNew() {
     });
   });
   distrRefresh(v.id);
+  custRefresh();  // a distributor is a customer as well: the Orders page finds it at once
   return v.id;
 }
 
@@ -518,6 +521,7 @@ bool Participants::distrDelete(const QString& id) {
       },
       QStringLiteral("Дистрибьютор ещё используется:"), customerUses(), number);
   distrRefresh(done ? QString() : number);
+  if (done) custRefresh();
   return done;
 }
 
@@ -715,7 +719,7 @@ void Participants::storeRefresh(const QString& id) {
 
 bool Participants::storeLocate(const QString& id) {
   try {
-    return storeNumbers_.locate(QStringLiteral("STORE_ID"), id);
+    return storeNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }
@@ -750,7 +754,7 @@ void Participants::distrRefresh(const QString& id) {
 
 bool Participants::distrLocate(const QString& id) {
   try {
-    return distrNumbers_.locate(QStringLiteral("DISTR_ID"), id);
+    return distrNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }
@@ -778,7 +782,7 @@ void Participants::custRefresh(const QString& id) {
 
 bool Participants::custLocate(const QString& id) {
   try {
-    return custNumbers_.locate(QStringLiteral("CUST_ID"), id);
+    return custNumbers_.locateKey(id);
   } catch (const std::exception&) {
     return false;
   }

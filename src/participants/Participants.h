@@ -96,10 +96,6 @@ class Participants : public QObject, public ListOwner {
   QString custNext();
   QString custLast();
   QString currentCustId() const;
-  // Tell the lists that follow the current customer or store (the page just shown decides which
-  // of them follow) which one is current, without re-reading the number lists.
-  void announceCurrentCustomer() { emit currentCustomerChanged(); }
-  void announceCurrentStore() { emit currentStoreChanged(); }
 
   ListDataSet& storeNumberList() { return storeNumbers_; }
   ListDataSet& distrNumberList() { return distrNumbers_; }

@@ -1,6 +1,9 @@
 #include "reports/TransferFile.h"
 
+#include <QCryptographicHash>
 #include <QStringDecoder>
+#include <map>
+#include <tuple>
 
 #include "util/Cp1251.h"
 
@@ -108,6 +111,17 @@ void appendLine(QByteArray& out, const QStringList& fields) {
     cp1251::append(out, clean ? QStringView(f) : QStringView(cleanField(f)));
   }
   out.append("\r\n", 2);
+}
+
+QString salesKey(const QVector<Sale>& sales) {
+  std::map<std::tuple<QString, QString, int>, qint64> sold;
+  for (const Sale& s : sales) sold[{s.storeId, s.custId, s.article}] += s.qty;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const auto& [key, qty] : sold) {
+    const auto& [store, cust, article] = key;
+    hash.addData(QStringLiteral("%1\t%2\t%3\t%4\n").arg(store, cust).arg(article).arg(qty).toUtf8());
+  }
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace tvx::transfer

@@ -54,6 +54,17 @@ struct ParsedFile {
 };
 ParsedFile parseFile(const QByteArray& bytes);
 
+// What a file sells, as a key to recognise the same report in another copy: a SHA-256 (64 hex
+// digits) over the quantities summed per store, distributor and article, in that order, so that
+// the order of the lines, their ends and how a quantity is split over lines do not change it.
+struct Sale {
+  QString storeId;
+  QString custId;
+  int article = 0;
+  qint64 qty = 0;
+};
+QString salesKey(const QVector<Sale>& sales);
+
 // Writing: a text field made safe for the format (every character below a blank becomes a
 // blank, so no tab or line end inside a field splits it), and one line of fields appended to
 // `out` in cp1251 (a character cp1251 lacks as '?'), tab-separated and ended by CR LF.

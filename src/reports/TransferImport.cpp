@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <QFileInfo>
+#include <QSet>
 
 #include "reports/TransferFile.h"
 #include "util/SystemError.h"
@@ -48,19 +50,33 @@ TransferImport::TransferImport(Core& core, Orders& orders, ReportDialogs& dialog
 QString TransferImport::caption() { return QStringLiteral("Импортирование отчета склада"); }
 
 bool TransferImport::importTransfer() {
+  log_.clear();
+  orders_ = 0;
   const QString path = dialogs_.chooseTransferFile(kFileTitle, kFileFilter, kFileName);
   if (path.isEmpty()) {
-    log_.clear();
-    orders_ = 0;
     core_.showMessageDlg(caption(), kCancelled, kMsgInfo);
     return false;
   }
-  return importFile(path);
+  // the period the orders go into, chosen in the open: the current one is only proposed
+  QVector<PeriodChoice> periods;
+  for (const auto& [id, name] : core_.readPeriods()) periods.append({id, name});
+  Options options;
+  options.period = core_.seam().selectPeriod(periods, core_.curPeriod);
+  if (options.period <= 0) return false;
+  options.confirm = true;
+  return importFile(path, options);
 }
 
-bool TransferImport::importFile(const QString& path) {
+bool TransferImport::importFile(const QString& path) { return importFile(path, Options{}); }
+
+bool TransferImport::importFile(const QString& path, const Options& options) {
   log_.clear();
   orders_ = 0;
+  period_ = options.period > 0 ? options.period : core_.curPeriod;
+  if (core_.periodName(period_).isEmpty()) {
+    core_.showMessageDlg(caption(), QStringLiteral("Период не найден!"), kMsgInfo);
+    return false;
+  }
   QFile file(path);
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
@@ -96,7 +112,20 @@ bool TransferImport::importFile(const QString& path) {
           core_.showMessageDlg(caption(), kAskSure, kMsgQuestion) != mrYes)
         return false;
     }
-    createOrders();
+    const Summary summary = summarize();
+    if (summary.orders > 0) {
+      if (!mayImportAgain(summary, options.repeat)) return false;
+      if (options.confirm &&
+          core_.showMessageDlg(caption(),
+                               QStringLiteral("Будет создано заказов: %1 (отчет склада %2).\rЗаказы войдут в отчетный "
+                                              "период \"%3\".\rИмпортировать отчет?")
+                                   .arg(summary.orders)
+                                   .arg(summary.stores.join(QStringLiteral(", ")), core_.periodName(period_)),
+                               kMsgQuestion) != mrYes)
+        return false;
+    }
+    createOrders(period_);
+    if (orders_ > 0) record(summary, period_, path);
     core_.callProc(QStringLiteral("SP_CLEAR_TEMP_TRANSFER"),
                    [&](fb::ProcedureCaller& sp) { sp.set(QStringLiteral("IP_TT_OC"), oc); });
     tr.commit();
@@ -248,7 +277,79 @@ bool TransferImport::checkStock() {
   return any;
 }
 
-void TransferImport::createOrders() {
+TransferImport::Summary TransferImport::summarize() {
+  Summary s;
+  QVector<transfer::Sale> sales;
+  QSet<QPair<QString, QString>> orders;
+  QSet<QString> stores;
+  fb::Statement q(core_.editTransaction(),
+                  QStringLiteral("select TT_STORE_ID, TT_CUST_ID, TT_ARTICLE, sum(TT_QTY) from TEMP_TRANSFER "
+                                 "where TT_OC = :OC group by 1, 2, 3"));
+  q.setParam(QStringLiteral("OC"), core_.curOC);
+  q.open();
+  while (q.next()) {
+    transfer::Sale sale{q.field(0).toString(), q.field(1).toString(), int(q.field(2).toInt()), q.field(3).toInt()};
+    orders.insert({sale.storeId, sale.custId});
+    stores.insert(sale.storeId);
+    sales.append(std::move(sale));
+  }
+  q.close();
+  s.key = transfer::salesKey(sales);
+  s.orders = int(orders.size());
+  s.stores = QStringList(stores.begin(), stores.end());
+  s.stores.sort();
+  return s;
+}
+
+bool TransferImport::mayImportAgain(const Summary& s, Repeat repeat) {
+  fb::Statement q(core_.editTransaction(),
+                  QStringLiteral("select TI_IMPORTED, TI_PERIOD, TI_ORDERS from TRANSFER_IMPORTS where TI_HASH = :H "
+                                 "order by TI_IMPORTED desc"));
+  q.setParam(QStringLiteral("H"), s.key);
+  q.open();
+  if (!q.next()) {
+    q.close();
+    return true;
+  }
+  const QDateTime when = q.field(0).toDateTime();
+  const int period = int(q.field(1).toInt());
+  const int orders = int(q.field(2).toInt());
+  int times = 1;
+  while (q.next()) ++times;
+  q.close();
+  if (repeat == Repeat::Allow) return true;
+  QString periodName = core_.periodName(period);
+  if (periodName.isEmpty()) periodName = QString::number(period);
+  QString text = QStringLiteral("Отчет склада %1 с теми же продажами уже импортирован %2 в отчетный период \"%3\" "
+                                "(заказов: %4).")
+                     .arg(s.stores.join(QStringLiteral(", ")), when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                          periodName)
+                     .arg(orders);
+  if (times > 1) text += QStringLiteral(" Всего импортирован раз: %1.").arg(times);
+  if (repeat == Repeat::Refuse) {
+    core_.showMessageDlg(caption(), text + QStringLiteral("\rОтчет не импортирован повторно."), kMsgInfo);
+    return false;
+  }
+  return core_.showMessageDlg(caption(),
+                              text + QStringLiteral("\rИмпортировать его еще раз? Все его заказы будут созданы повторно."),
+                              kMsgQuestion) == mrYes;
+}
+
+void TransferImport::record(const Summary& s, int period, const QString& path) {
+  fb::Statement q(core_.editTransaction(),
+                  QStringLiteral("insert into TRANSFER_IMPORTS (TI_HASH, TI_IMPORTED, TI_STORE_ID, TI_PERIOD, TI_ORDERS, "
+                                 "TI_OC, TI_FILE_NAME) values (:H, :T, :S, :P, :N, :OC, :F)"));
+  q.setParam(QStringLiteral("H"), s.key);
+  q.setParam(QStringLiteral("T"), QDateTime::currentDateTime());
+  q.setParam(QStringLiteral("S"), s.stores.value(0));
+  q.setParam(QStringLiteral("P"), period);
+  q.setParam(QStringLiteral("N"), orders_);
+  q.setParam(QStringLiteral("OC"), core_.curOC);
+  q.setParam(QStringLiteral("F"), QFileInfo(path).fileName().left(250));
+  q.execute();
+}
+
+void TransferImport::createOrders(int period) {
   // the orders, their lines and the stock they move are written on the server by a few statements
   // over all the rows, with the result of saving each order through SP_INSERT_ORDER (priced in the
   // store's sale category), SP_INSERT_TEMP_ITEMS per article and SP_SAVE_ORDER
@@ -259,7 +360,7 @@ void TransferImport::createOrders() {
   fb::ProcedureCaller& sp = *core_.procedure();
   sp.prepare(QStringLiteral("SP_SAVE_TEMP_TRANSFER"));
   sp.set(QStringLiteral("IP_OC"), core_.curOC);
-  sp.set(QStringLiteral("IP_PERIOD"), core_.curPeriod);
+  sp.set(QStringLiteral("IP_PERIOD"), period);
   sp.set(QStringLiteral("IP_REMARK"), remark);
   sp.set(QStringLiteral("IP_CUR_DATE"), now.date());
   sp.set(QStringLiteral("IP_CUR_TIME"), now.time());

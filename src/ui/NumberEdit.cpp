@@ -8,7 +8,10 @@
 
 namespace tvx {
 
-NumberEdit::NumberEdit(int tag, QWidget* parent) : QLineEdit(parent), tag_(tag) { installIdFilter(this, 0); }
+NumberEdit::NumberEdit(int tag, QWidget* parent) : QLineEdit(parent), tag_(tag) {
+  installIdFilter(this, 0);
+  connect(this, &QLineEdit::textEdited, this, [this] { unapplied_ = true; });
+}
 
 void NumberEdit::setMaxIdLength(int length) {
   const QValidator* old = validator();

@@ -32,6 +32,11 @@ class NumberEdit : public QLineEdit {
   // Replaces the text with its normalised form (no-op when empty or without a normaliser).
   void normalize();
 
+  // A number typed (or pasted) since the field's search last ran: the owner runs that search
+  // before an action that works on the current record, as Enter would have.
+  bool hasUnappliedNumber() const { return unapplied_ && !text().isEmpty(); }
+  void markApplied() { unapplied_ = false; }
+
  signals:
   // Enter pressed with a number in the field; the text is already normalised.
   void searchRequested(int tag);
@@ -45,6 +50,7 @@ class NumberEdit : public QLineEdit {
  private:
   int tag_;
   bool functionKeys_ = false;
+  bool unapplied_ = false;
 };
 
 }  // namespace tvx

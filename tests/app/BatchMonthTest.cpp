@@ -36,13 +36,14 @@ class BatchMonthTest : public ::testing::Test, public OfficeFixture {
     message.clear();
     return runMonthReport(cl, message);
   }
-  int import(const QByteArray& bytes, bool accept) {
+  int import(const QByteArray& bytes, bool accept, const QStringList& more = {}) {
     QFile f(out.filePath("transfer.txt"));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
     QStringList args{"--data-dir", dataDir.path(), "--import", "transfer", f.fileName()};
     if (accept) args << "--accept-warnings";
+    args << more;
     const CommandLine cl = parseCommandLine(args);
     EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
     message.clear();
@@ -152,8 +153,36 @@ TEST_F(BatchMonthTest, TheTransferImportRefusesProblemsUnlessAccepted) {
   EXPECT_EQ(scalar("select count(*) from ORDERS"), 3);
 
   EXPECT_EQ(import("0000001\t0000100\t1001\t3\r\nx\r\n", true), 0) << message.toStdString();
-  EXPECT_EQ(message, "1");
+  EXPECT_EQ(message, "Создано заказов: 1, отчетный период " + period);
   EXPECT_EQ(scalar("select count(*) from ORDERS"), 4);
+}
+
+// The same report a second time is refused unless --again is given; --period chooses the period.
+TEST_F(BatchMonthTest, TheTransferImportRefusesARepeatedReportUnlessAskedAgain) {
+  execSql(db.path(), {"insert into RESERVES (RES_PERIOD_ID, RES_STORE_ID, RES_ARTICLE, RES_QTY) values (0, '0000001', 1001, 10)"});
+  const QByteArray report = "0000001\t0000100\t1001\t1\r\n";
+  const QDate today = QDate::currentDate();
+  const QDate other = today.month() == 12 ? today.addMonths(-1) : today.addMonths(1);
+  const QString otherPeriod = other.toString("MM.yyyy");
+  const QString inOther = QString("select count(*) from ORDERS where ORDER_PERIOD = %1").arg(periods::codeOf(other));
+  const qint64 before = scalar(inOther);
+  ASSERT_EQ(import(report, false, {"--period", otherPeriod}), 0) << message.toStdString();
+  EXPECT_EQ(message, "Создано заказов: 1, отчетный период " + otherPeriod);
+  EXPECT_EQ(scalar(inOther), before + 1);
+
+  EXPECT_EQ(import(report, false), 1);
+  EXPECT_TRUE(message.contains("Отчет склада 0000001 с теми же продажами уже импортирован")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith("Отчет не импортирован повторно.\nЧтобы импортировать его еще раз, укажите --again.")) << message.toStdString();
+  EXPECT_EQ(scalar("select count(*) from ORDERS"), 4);
+
+  ASSERT_EQ(import(report, false, {"--again"}), 0) << message.toStdString();
+  EXPECT_EQ(message, "Создано заказов: 1, отчетный период " + period);
+  EXPECT_EQ(scalar("select count(*) from ORDERS"), 5);
+
+  EXPECT_EQ(import(report, false, {"--period", "13.2026"}), 2);
+  EXPECT_EQ(parseCommandLine({"--import", "goods", "x.dbf", "--again"}).error, "--again goes with --import transfer");
+  EXPECT_EQ(parseCommandLine({"--import", "transfer", "t.txt", "--period", "01.2027", "--output", "x"}).error,
+            "--output and the report inputs go with --report");
 }
 
 }  // namespace

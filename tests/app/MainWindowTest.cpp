@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QKeySequence>
 
 #include "app/MainWindow.h"
 #include "app/WidgetSeam.h"
@@ -294,22 +295,52 @@ TEST_F(MainWindowTest, NavigationButtonsFollowTheirLists) {
   EXPECT_TRUE(payFirst->isEnabledTo(payFirst->parentWidget()));
 }
 
-// A page change re-reads none of the number lists; the lists that follow the current customer or
-// store do follow it.
-TEST_F(MainWindowTest, PageChangesReReadNoNumberList) {
+// A page change re-reads the page's number list on its current row, and the lists that follow
+// the current customer or store do follow it.
+TEST_F(MainWindowTest, PageChangesReReadTheirNumberListOnTheCurrentRow) {
   auto w = openWindow();
   office->participants.custSelected(sample::kIvanova);
   office->participants.storeSelected(sample::kMainStore);
   QSignalSpy custs(&office->participants.custNumberList(), &ListDataSet::reopened);
-  QSignalSpy distrs(&office->participants.distrNumberList(), &ListDataSet::reopened);
   for (int page : {1, 2, 0, 4, 1}) w->pcMain()->setCurrentIndex(page);
-  EXPECT_EQ(custs.count(), 0);
-  EXPECT_EQ(distrs.count(), 0);
+  EXPECT_GE(custs.count(), 3);
   EXPECT_EQ(office->orders.orderList().param("CustID").toString(), sample::kIvanova);
   EXPECT_EQ(office->orders.orderList().recordCount(), 2);
   w->pcMain()->setCurrentIndex(2);
   EXPECT_EQ(office->money.financeList().param("StoreID").toString(), sample::kMainStore);
   EXPECT_EQ(office->participants.currentCustId(), sample::kIvanova);
+  EXPECT_EQ(office->participants.currentStoreId(), sample::kMainStore);
+}
+
+// A store and a distributor committed by another workstation while the window is open: the
+// customer and supplier fields find them by number, and the last-record arrow reaches them,
+// also from the old last row once the page is shown again.
+TEST_F(MainWindowTest, RecordsAddedElsewhereAreFoundAtOnce) {
+  auto w = openWindow();
+  w->pcMain()->setCurrentIndex(1);
+  find<QAbstractButton>(*w, "orsbCustLast")->click();
+  ASSERT_EQ(office->participants.currentCustId(), sample::kPetrov);
+  EXPECT_FALSE(find<QAbstractButton>(*w, "orsbCustLast")->isEnabled());
+  execSql(db.path(), {"insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000050', '0000001', '0000001', 3)",
+                      "insert into STORES (STORE_ID, STORE_NAME, STORE_RESP_ID, STORE_SUPLLY_PC, STORE_SALE_PC) "
+                      "values ('0000050', 'Склад на Садовой', '', 1, 2)",
+                      "insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000200', '0000100', '0000001', 1000)",
+                      "insert into DISTRIBUTORS (DISTR_ID, DISTR_NAME) values ('0000200', 'Новикова Ольга')"});
+  // the page shown again: the arrow reaches the new last customer
+  w->pcMain()->setCurrentIndex(0);
+  w->pcMain()->setCurrentIndex(1);
+  ASSERT_TRUE(find<QAbstractButton>(*w, "orsbCustLast")->isEnabled());
+  find<QAbstractButton>(*w, "orsbCustLast")->click();
+  EXPECT_EQ(office->participants.currentCustId(), "0000200");
+  // by number, in the customer field and in the supplier field
+  typeAndEnter(find<NumberEdit>(*w, "oedCustID"), "50");
+  EXPECT_EQ(office->participants.currentCustId(), "0000050");
+  QApplication::processEvents();
+  EXPECT_EQ(child<QLineEdit>(*find<QWidget>(*w, "tsOrders"), "CUST_NAME")->text(), "Склад на Садовой");
+  typeAndEnter(find<NumberEdit>(*w, "oedSenderID"), "50");
+  EXPECT_EQ(office->core.curSupplier, "0000050");
+  EXPECT_EQ(find<QComboBox>(*w, "ocbxSenderName")->currentText(), "(0000050) Склад на Садовой");
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
 }
 
 // A period chosen on another page is the one the bonuses page lists when it is shown again; a
@@ -402,6 +433,41 @@ TEST_F(MainWindowTest, FunctionKeysInTheCustomerFieldRunTheOrderOperations) {
   // the other number fields have no such keys
   QTest::keyClick(find<NumberEdit>(*w, "bedCustID"), Qt::Key_F2);
   EXPECT_EQ(orderDialogs.editorCalls.size(), 2u);
+}
+
+// F2, F3 and F4 take the number typed in the customer field first, as Enter does; a number not
+// found stops the key with the search's message, and a number already searched for is not
+// searched again.
+TEST_F(MainWindowTest, TheOrderKeysTakeANumberTypedButNotSearchedFor) {
+  auto w = openWindow();
+  w->pcMain()->setCurrentIndex(1);
+  auto* cust = find<NumberEdit>(*w, "oedCustID");
+  for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    ASSERT_TRUE(office->participants.custSelected(sample::kIvanova));
+    cust->clear();
+    QTest::keyClicks(cust, "101");
+    QTest::keyClick(cust, key);
+    EXPECT_EQ(office->participants.currentCustId(), sample::kPetrov);
+    EXPECT_EQ(cust->text(), sample::kPetrov);
+  }
+  ASSERT_FALSE(orderDialogs.ordersShown.empty());  // F2's dialog was for the number typed
+  EXPECT_EQ(orderDialogs.ordersShown[0].custId, sample::kPetrov);
+  const size_t shown = orderDialogs.ordersShown.size();
+
+  seam.messages.clear();
+  cust->clear();
+  QTest::keyClicks(cust, "777");
+  QTest::keyClick(cust, Qt::Key_F2);
+  EXPECT_EQ(seam.texts(), QStringList{"Покупатель не найден!"});
+  EXPECT_EQ(orderDialogs.ordersShown.size(), shown);
+  EXPECT_EQ(office->participants.currentCustId(), sample::kPetrov);
+
+  typeAndEnter(cust, "100");
+  office->participants.custNext();  // the user moves on with the arrows
+  QTest::keyClick(cust, Qt::Key_F2);
+  ASSERT_EQ(orderDialogs.ordersShown.size(), shown + 1);
+  EXPECT_EQ(orderDialogs.ordersShown.back().custId, sample::kPetrov);
 }
 
 TEST_F(MainWindowTest, MenuAndStatusBarReachTheirOperations) {

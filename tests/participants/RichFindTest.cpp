@@ -175,12 +175,24 @@ TEST_F(RichFindTest, NothingChosenDoesNothingAndAChoiceNotInTheListIsSaid) {
   EXPECT_EQ(d.participants.currentCustId(), sample::kIvanova);
   EXPECT_TRUE(seam.messages.empty());
 
-  // a distributor registered at another workstation after the list was read
+  // a distributor registered at another workstation after the list was read is found at once
   participantDialogs.richFinds.push_back([this](RichFind& f) {
     execSql(db.path(), {"insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) "
                         "values ('0000102', '0000100', '0000001', 1000)",
                         "insert into DISTRIBUTORS (DISTR_ID, DISTR_NAME) values ('0000102', 'Сидоров Иван')"});
     f.findByName(QStringLiteral("сидоров"));
+    f.choose();
+    return true;
+  });
+  EXPECT_EQ(d.participants.custRichFind(), "0000102");
+  EXPECT_EQ(d.participants.currentCustId(), "0000102");
+  EXPECT_TRUE(seam.messages.empty()) << seam.texts().join(" | ").toStdString();
+
+  // one deleted there while the window showed it is not
+  ASSERT_TRUE(d.participants.custLocate(sample::kIvanova));
+  participantDialogs.richFinds.push_back([this](RichFind& f) {
+    f.findByName(QStringLiteral("сидоров"));
+    execSql(db.path(), {"delete from DISTRIBUTORS where DISTR_ID = '0000102'", "delete from CUSTOMERS where CUST_ID = '0000102'"});
     f.choose();
     return true;
   });

@@ -13,6 +13,7 @@
 #include "reports/TransferImport.h"
 #include "support/OfficeFixture.h"
 #include "support/SampleData.h"
+#include "util/PeriodCodes.h"
 
 using namespace tvx;
 using namespace tvx::test;
@@ -231,8 +232,111 @@ TEST_F(TransferImportTest, EmptyCancelledUnreadableAndHugeFiles) {
   // chosen in the dialog, the file is imported
   seam.messages.clear();
   reportDialogs.transferFiles.push_back(write("0000001\t0000100\t1001\t1\r\n", "TRANSFER.txt"));
+  seam.periodChoices.push_back(office_->core.curPeriod);
+  seam.answers = {mrYes};
   EXPECT_TRUE(office_->transferImport.importTransfer());
   EXPECT_EQ(newOrders(), 1);
+}
+
+// The launcher asks the period the orders go into, the current one proposed, and says how many
+// orders go into which period before it writes them.
+TEST_F(TransferImportTest, TheLauncherAsksThePeriodAndSaysWhereTheOrdersGo) {
+  const int current = office_->core.curPeriod;
+  const int other = periods::monthOf(current) == 12 ? current - 1 : current + 1;  // this year's periods exist
+  const QString file = write("0000001\t0000100\t1001\t1\r\n0000001\t0000101\t1002\t1\r\n");
+  const QString question = QStringLiteral("Будет создано заказов: 2 (отчет склада 0000001).\rЗаказы войдут в отчетный "
+                                          "период \"%1\".\rИмпортировать отчет?")
+                               .arg(office_->core.periodName(other));
+  struct Case {
+    const char* name;
+    int period;  // chosen; 0: the choice cancelled
+    std::deque<int> answers;
+    QStringList messages;
+    int orders;
+  };
+  const Case cases[] = {
+      {"cancelled", 0, {}, {}, 0},
+      {"declined", other, {mrNo}, {question}, 0},
+      {"confirmed", other, {mrYes}, {question, kImported}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam.messages.clear();
+    seam.periodsPreselected.clear();
+    reportDialogs.transferFiles.push_back(file);
+    seam.periodChoices = {c.period};
+    seam.answers = c.answers;
+    EXPECT_EQ(office_->transferImport.importTransfer(), c.orders > 0);
+    EXPECT_EQ(seam.periodsPreselected, std::vector<int>{current});
+    ASSERT_FALSE(seam.periodListsShown.empty());
+    EXPECT_EQ(seam.periodListsShown.back().size(), 12);
+    EXPECT_EQ(seam.texts(), c.messages);
+    EXPECT_EQ(newOrders(), c.orders);
+    EXPECT_EQ(workRows(), 0);
+  }
+  EXPECT_EQ(scalar(QString("select count(*) from ORDERS where ORDER_ID > 3 and ORDER_PERIOD = %1").arg(other)), 2);
+  EXPECT_EQ(office_->core.curPeriod, current);  // the period chosen for the import steers nothing else
+}
+
+// A report imported before is recognised by its sales in any copy of it: the user is asked (the
+// window), it is refused (the batch mode) or imported again when that is allowed; each import
+// made is recorded in the same unit of work as its orders.
+TEST_F(TransferImportTest, AReportImportedBeforeIsRecognisedByItsSales) {
+  using Repeat = TransferImport::Repeat;
+  ASSERT_TRUE(import("0000001\t0000100\t1001\t1\r\n0000001\t0000101\t1002\t2\r\n"));
+  EXPECT_EQ(newOrders(), 2);
+  // another copy: other line order and ends, one quantity split over two lines
+  const QString copy = write("0000001\t0000101\t1002\t1\n0000001\t0000100\t1001\t1\n0000001\t0000101\t1002\t1\n", "copy.txt");
+  const QString before = QStringLiteral("Отчет склада 0000001 с теми же продажами уже импортирован ");
+  const QString where = QStringLiteral(" в отчетный период \"%1\" (заказов: 2).").arg(office_->core.periodName(office_->core.curPeriod));
+  struct Case {
+    const char* name;
+    Repeat repeat;
+    std::deque<int> answers;
+    bool imported;
+    QString tail;  // of the one message before the success message
+  };
+  const Case cases[] = {
+      {"asked, declined", Repeat::Ask, {mrNo}, false, "\rИмпортировать его еще раз? Все его заказы будут созданы повторно."},
+      {"refused", Repeat::Refuse, {}, false, "\rОтчет не импортирован повторно."},
+      {"allowed", Repeat::Allow, {}, true, ""},
+      {"asked, confirmed", Repeat::Ask, {mrYes}, true, "\rИмпортировать его еще раз? Все его заказы будут созданы повторно."},
+  };
+  int orders = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam.messages.clear();
+    seam.answers = c.answers;
+    TransferImport::Options o;
+    o.repeat = c.repeat;
+    EXPECT_EQ(office_->transferImport.importFile(copy, o), c.imported);
+    if (c.imported) orders += 2;
+    EXPECT_EQ(newOrders(), orders);
+    EXPECT_EQ(workRows(), 0);
+    if (c.tail.isEmpty()) {
+      EXPECT_EQ(seam.texts(), QStringList{kImported});
+      continue;
+    }
+    ASSERT_FALSE(seam.messages.empty());
+    const QString& m = seam.messages[0].text;
+    EXPECT_TRUE(m.startsWith(before)) << m.toStdString();
+    EXPECT_TRUE(m.contains(where)) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(c.tail)) << m.toStdString();
+    EXPECT_EQ(m.contains("Всего импортирован раз: 2."), QString(c.name) == "asked, confirmed") << m.toStdString();
+    EXPECT_EQ(seam.messages.size(), c.imported ? 2u : 1u);
+  }
+  EXPECT_EQ(scalar("select count(*) from TRANSFER_IMPORTS"), 3);
+  EXPECT_EQ(scalar("select count(distinct TI_HASH) from TRANSFER_IMPORTS"), 1);
+  EXPECT_EQ(scalarText("select max(TI_FILE_NAME) from TRANSFER_IMPORTS"), "transfer.txt");
+  EXPECT_EQ(scalarText("select min(TI_STORE_ID) from TRANSFER_IMPORTS"), "0000001");
+
+  // other sales are another report; an import that fails records nothing
+  seam.messages.clear();
+  EXPECT_TRUE(import("0000001\t0000100\t1001\t2\r\n0000001\t0000101\t1002\t2\r\n"));
+  EXPECT_EQ(seam.texts(), QStringList{kImported});
+  seam.answers = {mrYes, mrYes};
+  EXPECT_FALSE(import("0000001\t0000100\t1001\t2000000000\r\n0000001\t0000100\t1001\t2000000000\r\n"));
+  EXPECT_EQ(scalar("select count(*) from TRANSFER_IMPORTS"), 4);
 }
 
 TEST_F(TransferImportTest, WorkRowsLeftBehindOrOfAnotherWorkstationAreNotImported) {

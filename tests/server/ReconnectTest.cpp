@@ -58,14 +58,9 @@ class ReconnectTest : public test::ServerFixture {
   // The fixture's database with the sample office, moved to the server's folder; its server name.
   QString sampleOnServer() {
     test::fillSampleOffice(fx.db.path());
-    const QString file = dbDir + QStringLiteral("/reconnect-%1.fdb").arg(::getpid());
-    QFile::remove(file);
-    if (!QFile::copy(fx.db.path(), file)) return QString();
-    made << file;
-    if (const passwd* pw = ::getpwnam("firebird")) {
-      if (::chown(QFile::encodeName(file).constData(), pw->pw_uid, pw->pw_gid) != 0) return QString();
-    }
-    return QStringLiteral("127.0.0.1:") + file;
+    const QString name = QStringLiteral("reconnect-%1.fdb").arg(::getpid());
+    made << dbDir + QLatin1Char('/') + name;
+    return test::copyToServer(fx.db.path(), dbDir, name);
   }
   void writeIni(const QString& database, const QString& pass) {
     fx.writeSettingsIniText(("DataBaseName=" + database + "\r\nDBLogin=SYSDBA\r\nDBPassword=" + pass +

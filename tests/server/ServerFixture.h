@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QString>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tvx::test {
 
@@ -14,6 +16,18 @@ inline QString readTextFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// Copies a database file into the server's folder under `name`, owned by the server's user; the
+// database's name on the server ("127.0.0.1:/folder/name"), empty when it cannot be copied.
+inline QString copyToServer(const QString& file, const QString& dbDir, const QString& name) {
+  const QString target = dbDir + QLatin1Char('/') + name;
+  QFile::remove(target);
+  if (!QFile::copy(file, target)) return QString();
+  if (const passwd* pw = ::getpwnam("firebird")) {
+    if (::chown(QFile::encodeName(target).constData(), pw->pw_uid, pw->pw_gid) != 0) return QString();
+  }
+  return QStringLiteral("127.0.0.1:") + target;
 }
 
 class ServerFixture : public ::testing::Test {

@@ -149,6 +149,8 @@ bool Error::isLockConflict() const {
   return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_timeout);
 }
 
+bool Error::isOpenedElsewhere() const { return hasCode(isc_already_opened); }
+
 // ---------------------------------------------------------------- Value
 
 qint64 Value::toInt() const {

@@ -46,6 +46,9 @@ class Error : public std::runtime_error {
   bool isLockConflict() const;
   // The database file is not there (or cannot be opened).
   bool isMissingFile() const;
+  // Another process's embedded engine holds the database file for itself alone (it does not run
+  // in the shared mode, see SharedEngine.h).
+  bool isOpenedElsewhere() const;
 
  private:
   QString text_;
