@@ -173,8 +173,10 @@ TEST_F(BatchTest, PurchasesOfAPeriodAndTheWriteOff) {
   ASSERT_EQ(run({"--report", "goods-by-name", "--period", period, "--category", "1"}, out("n.pdf")), 0)
       << message.toStdString();
   ASSERT_EQ(run({"--report", "write-off", "--period", period}, out("w.pdf")), 0) << message.toStdString();
-  // a period without purchases prints its empty form, as the window previews it
-  ASSERT_EQ(run({"--report", "write-off", "--period", "01.2001"}, out("e.pdf")), 0) << message.toStdString();
+  // a period of this year without purchases prints its empty form, as the window previews it
+  const QString empty = QDate(QDate::currentDate().year(), QDate::currentDate().month() <= 6 ? 12 : 1, 1)
+                            .toString(QStringLiteral("MM.yyyy"));
+  ASSERT_EQ(run({"--report", "write-off", "--period", empty}, out("e.pdf")), 0) << message.toStdString();
   EXPECT_EQ(run({"--report", "write-off"}, out("w.xlsx")), 1);
   EXPECT_TRUE(message.contains(QStringLiteral(".pdf"))) << message.toStdString();
   EXPECT_EQ(filesLeft(), (QStringList{"e.pdf", "g.xlsx", "n.pdf", "w.pdf"}));

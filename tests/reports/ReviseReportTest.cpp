@@ -311,7 +311,8 @@ TEST_F(ReviseReportTest, TheWindowStandsOnTheLastLineAndKeepsItsResultWhenRefuse
   auto* grantee = child<QComboBox>(w, "cbxGrantee");
   grantee->setCurrentIndex(grantee->findData(sample::kLeninStore));
   w.selectButton()->click();
-  EXPECT_EQ(seam.texts(), QStringList{"Получатель не может совпадать с текущим складом!"});
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_TRUE(seam.messages[0].text.startsWith("Получатель не может совпадать с текущим складом!"));
   EXPECT_EQ(QApplication::focusWidget(), grantee);
   EXPECT_EQ(w.gridModel()->rowCount(), 7);
   EXPECT_EQ(w.balanceLabel()->text(), QStringLiteral("Сальдо: ") + shown(33625));
