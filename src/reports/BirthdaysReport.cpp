@@ -18,9 +18,7 @@ int dayKey(const QDate& d) { return d.month() * 100 + d.day(); }
 }  // namespace
 
 BirthdaysReport::BirthdaysReport(Core& core, Catalogue& catalogue, printing::DocumentSink& sink)
-    : ReportModel(core, catalogue, sink) {
-  selectSpan(QDate::currentDate(), QDate::currentDate());
-}
+    : ReportModel(core, catalogue, sink) {}
 
 QVector<ColumnDef> BirthdaysReport::columns() const {
   return {
@@ -39,7 +37,13 @@ QVector<ColumnDef> BirthdaysReport::columns() const {
   };
 }
 
+void BirthdaysReport::selectAll() {
+  filtered_ = false;
+  conditions_.clear();
+}
+
 void BirthdaysReport::setDays(const QDate& first, const QDate& last) {
+  filtered_ = true;
   first_ = dayKey(first);
   last_ = dayKey(last);
   // a year without 29 February: who was born on it is congratulated with the 28th
@@ -57,12 +61,17 @@ void BirthdaysReport::selectPeriod(int period) {
 }
 
 void BirthdaysReport::prepareQuery(ListDataSet& query) {
-  // a span whose first day comes after its last runs across the end of the year
-  const QString where = first_ <= last_ ? QStringLiteral(" where %1 between :F and :L").arg(kDay)
-                                        : QStringLiteral(" where (%1 >= :F or %1 <= :L)").arg(kDay);
+  QString where;
+  if (filtered_) {
+    // a span whose first day comes after its last runs across the end of the year
+    where = first_ <= last_ ? QStringLiteral(" where %1 between :F and :L").arg(kDay)
+                            : QStringLiteral(" where (%1 >= :F or %1 <= :L)").arg(kDay);
+  }
   query.setSql(kSelect + where + QStringLiteral(" order by DISTR_NAME"));
-  query.setParam(QStringLiteral("F"), first_);
-  query.setParam(QStringLiteral("L"), last_);
+  if (filtered_) {
+    query.setParam(QStringLiteral("F"), first_);
+    query.setParam(QStringLiteral("L"), last_);
+  }
 }
 
 QString BirthdaysReport::variable(const QString& name) {

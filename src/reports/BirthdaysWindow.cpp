@@ -63,11 +63,18 @@ BirthdaysWindow::BirthdaysWindow(BirthdaysReport& report, int currentPeriod, QWi
 }
 
 void BirthdaysWindow::showEvent(QShowEvent* event) {
-  // the first showing lists whom the dates select, as "Выбрать" does
+  // the first showing lists every distributor; later selections read the controls
+  if (!opened_) {
+    opened_ = true;
+    report_.selectAll();
+    readSelection = nullptr;
+    ReportWindow::showEvent(event);
+    readSelection = [this] { readChoice(); };
+    if (!periodsMessage_.isEmpty())
+      report_.core().showMessageDlg(windowTitle(), periodsMessage_, kMsgInfo);
+    return;
+  }
   ReportWindow::showEvent(event);
-  if (opened_) return;
-  opened_ = true;
-  if (!periodsMessage_.isEmpty()) report_.core().showMessageDlg(windowTitle(), periodsMessage_, kMsgInfo);
 }
 
 void BirthdaysWindow::readChoice() {

@@ -1,7 +1,6 @@
 // The birthdays report against a real database: spans of days in any year of birth, a span
 // across the end of the year, one day, the month of a period with 29 February in common and
-// leap years, distributors without a birthday, the print and export of a selection, and the
-// window opening on the distributors its dates select.
+// leap years, distributors without a birthday, and the print and export of a selection.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -72,6 +71,12 @@ TEST_F(BirthdaysTest, SpansOfDaysInAnyYear) {
     EXPECT_EQ(ids(), expected);
   }
   EXPECT_EQ(r.conditions(), "дистрибьюторы с датой рождения в период с 01.02.2028 г. по 28.02.2028 г.; ");
+
+  // opened: every distributor, those without a birthday too
+  r.selectAll();
+  r.select();
+  EXPECT_EQ(ids().size(), 9);
+  EXPECT_EQ(r.conditions(), "");
 }
 
 TEST_F(BirthdaysTest, PeriodMonthsTakeTheTwentyNinthOfFebruaryEveryYear) {
@@ -98,56 +103,48 @@ TEST_F(BirthdaysTest, PrintAndExportStateTheSelection) {
   EXPECT_TRUE(text.contains("Параметры выборки: дистрибьюторы с датой рождения в период с 01.02.2027 г."));
   EXPECT_TRUE(text.contains("29.02.1992"));
 
-  // the whole year: everyone with a birthday
-  r.selectSpan({2027, 1, 1}, {2027, 12, 31});
+  r.selectAll();
   r.select();
   ASSERT_TRUE(r.exportToExcel());
   const auto wb = readWorkbook(documents.openedWorkbooks.at(0));
   EXPECT_EQ(wb.text(1, 1), "Отчет по датам рождения дистрибьюторов");
-  EXPECT_EQ(wb.text(2, 1),
-            "Параметры выборки: дистрибьюторы с датой рождения в период с 01.01.2027 г. по 31.12.2027 г.; ");
+  EXPECT_EQ(wb.text(2, 1), "Параметры выборки: ");
   EXPECT_EQ(wb.text(3, 3), "Дата рождения");
   EXPECT_EQ(wb.text(3, 5), "E-mail(s)");
-  for (int row = 4; row < 11; ++row) {
-    EXPECT_FALSE(wb.text(row, 1).isEmpty()) << row;
-    EXPECT_FALSE(wb.cell(row, 3)["v"].isNull()) << row;
+  int withoutBirthday = 0;
+  for (int row = 4; row < 13; ++row) {
+    EXPECT_FALSE(wb.text(row, 1).isEmpty());
+    if (wb.cell(row, 3)["v"].isNull()) ++withoutBirthday;
   }
-  EXPECT_TRUE(wb.text(11, 1).isEmpty());  // Petrov and 0000108, without a birthday, are in no span
+  EXPECT_EQ(withoutBirthday, 2);  // Petrov and 0000108: empty cells, no zero dates
   EXPECT_EQ(wb.text(4, 1), "0000102");
   EXPECT_EQ(wb.text(4, 5), "d0000102@example.ru");
 }
 
-// Opened, the window lists whom its dates select (today's day and month), never everyone, with
-// its columns fitted to their titles and texts.
-TEST_F(BirthdaysTest, TheWindowOpensOnTheDistributorsItsDatesSelect) {
+// Opened, the window lists every distributor by name, those without a birthday too, with its
+// columns fitted to their titles and texts; "Выбрать" then lists whom the dates select.
+TEST_F(BirthdaysTest, TheWindowOpensUnfilteredWithFittedColumns) {
   BirthdaysReport& r = report();
-  const QDate today = QDate::currentDate();
-  execSql(db.path(), {"insert into CUSTOMERS (CUST_ID, CUST_IS, CUST_STORE_ID, CUST_TYPE) values ('0000109', "
-                      "'0000100', '0000001', 1001)",
-                      QStringLiteral("insert into DISTRIBUTORS (DISTR_ID, DISTR_NAME, DISTR_BIRTHDAY) values ('0000109', "
-                                     "'Именинник Сегодняшний', '%1')")
-                          .arg(QDate(1992, today.month(), today.day()).toString(Qt::ISODate))});
   BirthdaysWindow w(r, office->core.curPeriod);
   w.show();
-  ASSERT_GE(w.gridModel()->rowCount(), 1);
-  for (int row = 0; row < w.gridModel()->rowCount(); ++row) {
-    const QDate born = r.query().value(row, "DISTR_BIRTHDAY").toDate();
-    EXPECT_EQ(born.month() * 100 + born.day(), today.month() * 100 + today.day()) << row;
-  }
-  EXPECT_TRUE(ids().contains("0000109"));
-  const QString day = today.toString("dd.MM.yyyy");
-  EXPECT_EQ(r.conditions(), "дистрибьюторы с датой рождения в период с " + day + " г. по " + day + " г.; ");
+  EXPECT_EQ(w.gridModel()->rowCount(), 9);
+  EXPECT_EQ(r.conditions(), "");
   auto* header = w.grid()->horizontalHeader();
   for (int c = 0; c < w.gridModel()->columnCount(); ++c)
     EXPECT_GE(w.grid()->columnWidth(c), header->sectionSizeHint(c)) << c;
+  r.selectSpan({2027, 2, 1}, {2027, 2, 28});
+  r.select();
+  EXPECT_LT(r.query().recordCount(), 9);
+  EXPECT_FALSE(r.conditions().isEmpty());
 }
 
-TEST_F(BirthdaysTest, TheLauncherOpensTheWindowAndTheCardPrintsBlank) {
+TEST_F(BirthdaysTest, TheWindowOpensOnEveryDistributorAndTheCardPrintsBlank) {
   report();
   Office& d = *office;
   reportDialogs.birthdaysScripts.push_back([&](BirthdaysReport& r) {
+    r.selectAll();
     r.select();
-    EXPECT_FALSE(r.conditions().isEmpty());
+    EXPECT_EQ(r.query().recordCount(), 9);
   });
   d.distributorReports.birthdays();
   EXPECT_EQ(reportDialogs.opened, (std::vector<QString>{"Birthdays"}));
