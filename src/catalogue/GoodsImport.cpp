@@ -2,6 +2,7 @@
 #include "catalogue/GoodsImport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include "catalogue/Catalogue.h"
@@ -164,6 +165,7 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
   }
   // what the operator is told besides: names read in another code page, negative prices kept
   QStringList log;
+  int existing = 0, repeated = 0;  // records skipped: their article is in the catalogue, or came earlier in the file
   if (file.codePage != PriceListCodePage::Cp866)
     log << QStringLiteral("Файл записан не в кодировке DOS (CP866): наименования прочитаны в кодировке %1.")
                .arg(codePageName(file.codePage));
@@ -177,14 +179,28 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
       while (q.next()) articles.insert(int(q.field(0).toInt()));
     }
     fb::ProcedureBatch batch = insertBatch(core_.editTransaction(), values);
+    QHash<int, int> fromFile;  // article -> the record it was taken from
     int counted = 0;  // the last record number the progress was shown for (deleted records count too)
     for (const PriceListRecord& r : file.records) {
       for (int i = counted + kProgressStep - counted % kProgressStep; i <= r.recordNo; i += kProgressStep) {
         report(QStringLiteral("Импорт прайс-листа - обработано ") + QString::number(i) + QStringLiteral(" позиций."));
         counted = i;
       }
-      if (articles.contains(r.article)) continue;
+      if (articles.contains(r.article)) {
+        const auto first = fromFile.constFind(r.article);
+        if (first == fromFile.cend()) {
+          ++existing;
+        } else {
+          ++repeated;
+          log << QStringLiteral("Артикул %1 (запись %2) повторяется в файле: взята запись %3")
+                     .arg(r.article)
+                     .arg(r.recordNo)
+                     .arg(*first);
+        }
+        continue;
+      }
       articles.insert(r.article);
+      fromFile.insert(r.article, r.recordNo);
       addRecord(batch, values, r);
       logNegativePrices(log, values, r);
     }
@@ -196,7 +212,19 @@ bool GoodsImport::importFile(const GoodsImportValues& values, const QString& pat
   }
   core_.recomputeStatistics({QStringLiteral("SERIES"), QStringLiteral("GOODS"), QStringLiteral("PRICES")});
   if (!log.isEmpty()) core_.seam().showLog(log);
-  core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!"), kMsgInfo);
+  const int total = int(file.records.size()) + file.deletedRecords;
+  const int skipped = existing + repeated + file.deletedRecords;
+  QString counts = QStringLiteral("Записей в файле: %1, импортировано: %2, пропущено: %3")
+                       .arg(total)
+                       .arg(total - skipped)
+                       .arg(skipped);
+  if (skipped > 0)
+    counts += QStringLiteral(" (уже есть в каталоге: %1, повторы в файле: %2, удалены: %3)")
+                  .arg(existing)
+                  .arg(repeated)
+                  .arg(file.deletedRecords);
+  core_.showMessageDlg(kCaption, QStringLiteral("Прайс-лист успешно импортирован!\r") + counts + QLatin1Char('.'),
+                       kMsgInfo);
   return true;
 }
 

@@ -343,7 +343,7 @@ TEST_F(BatchTest, TheGoodsImportTakesTheWindowsSettingsAndChecks) {
 
   EXPECT_EQ(import({"--series", "2,1,1", "--status", "2", "--price", "2:0:0:0.10", "--price", "3:1:1.5:1.00"}), 0)
       << message.toStdString();
-  EXPECT_EQ(message, "Прайс-лист успешно импортирован!");
+  EXPECT_EQ(message, "Прайс-лист успешно импортирован!\nЗаписей в файле: 2, импортировано: 2, пропущено: 0.");
   EXPECT_EQ(scalarText("select GOOD_SERIE_ID || '/' || GOOD_TYPE from GOODS where GOOD_ARTICLE = 750000"), "2/2");
   EXPECT_EQ(scalarText("select list(PR_PRICE, ' ') from (select PR_PRICE from PRICES where PR_ARTICLE = 750000 "
                        "order by PR_CATEGORY)"),

@@ -82,8 +82,11 @@ TEST_F(GoodsImportTest, NewProductsGoInWithSeriesStatusAndPricesAndTheRestIsLeft
   // multiplied by 1.2 with the three roundings: 119.94, 119.9 and 120
   script({{1, "", 3, dec("1.2"), 0}, {2, "", 3, dec("1.2"), 1}, {3, "", 3, dec("1.2"), 2}}, path);
   EXPECT_TRUE(office->goodsImport.goodsImport());
-  EXPECT_EQ(seam.texts(), QStringList{"Прайс-лист успешно импортирован!"});
+  EXPECT_EQ(seam.texts(), QStringList{"Прайс-лист успешно импортирован!\rЗаписей в файле: 42, импортировано: 38, "
+                                      "пропущено: 4 (уже есть в каталоге: 1, повторы в файле: 1, удалены: 2)."});
   EXPECT_EQ(seam.messages.back().caption, kCaption);
+  ASSERT_EQ(seam.logs.size(), 1u);
+  EXPECT_EQ(seam.logs[0], QStringList{"Артикул 123456 (запись 6) повторяется в файле: взята запись 2"});
 
   EXPECT_EQ(good(750000), "Набор \"Ёлка\" №1|12.50|3|2");
   EXPECT_EQ(prices(750000), "1=119.94 2=119.90 3=120.00");
@@ -169,7 +172,7 @@ TEST_F(GoodsImportTest, ALibreOfficeTableInUtf8GoesInWithItsNamesAndNegativePric
   // category 2 reduced by 100: the 99.95 and 10.25 of the file become negative, as ruled
   script({{1, "", 0, Decimal(), 0}, {2, "", 2, dec("100"), 0}, {3, "", 0, Decimal(), 0}}, lo);
   EXPECT_TRUE(office->goodsImport.goodsImport());
-  EXPECT_EQ(seam.texts(), QStringList{"Прайс-лист успешно импортирован!"});
+  EXPECT_EQ(seam.texts(), QStringList{"Прайс-лист успешно импортирован!\rЗаписей в файле: 3, импортировано: 3, пропущено: 0."});
   EXPECT_EQ(good(123456), "Шампунь Ёлка с ромашкой|1.50|1|2");
   EXPECT_EQ(good(750000), "Набор «Утро»|2.00|3|2");
   EXPECT_EQ(good(900001), "Крем для рук|0.25|2|2");
