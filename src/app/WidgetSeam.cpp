@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QProgressDialog>
 
 #include "app/AboutDialog.h"
 #include "bonuses/BonusDialog.h"
@@ -271,6 +272,30 @@ bool WidgetSeam::openWorkbook(const QString& path) {
 void WidgetSeam::showAbout() {
   AboutDialog dlg(owner());
   dlg.exec();
+}
+
+QString WidgetSeam::chooseBackupFile(bool save, const QString& proposed) {
+  const QString filter = QStringLiteral("Резервные копии (*.fbk);;Все файлы (*)");
+  return save ? QFileDialog::getSaveFileName(owner(), QStringLiteral("Резервная копия"), proposed, filter)
+              : QFileDialog::getOpenFileName(owner(), QStringLiteral("Восстановить из копии"), proposed, filter);
+}
+
+void WidgetSeam::runWithProgress(const QString& caption,
+                                 const std::function<void(const std::function<void(const QString&)>&)>& work) {
+  // The engine works in this thread and reports line by line; the window repaints at each line.
+  QProgressDialog progress(owner());
+  progress.setWindowTitle(caption);
+  progress.setCancelButton(nullptr);
+  progress.setRange(0, 0);
+  progress.setMinimumDuration(0);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumWidth(480);
+  progress.show();
+  QApplication::processEvents();
+  work([&progress](const QString& line) {
+    progress.setLabelText(line.trimmed());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
 }
 
 }  // namespace tvx

@@ -72,6 +72,9 @@ class WidgetSeam : public Seam,
                        const MonthReportRun& run) override;
   QString chooseTransferFile(const QString& title, const QString& filter, const QString& fileName) override;
   void showLog(const QStringList& lines) override;
+  QString chooseBackupFile(bool save, const QString& proposed) override;
+  void runWithProgress(const QString& caption,
+                       const std::function<void(const std::function<void(const QString&)>&)>& work) override;
   void showAbout() override;
 
   // Documents: the print preview; workbooks written in the export folder and opened with the

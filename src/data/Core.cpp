@@ -2,6 +2,7 @@
 #include "data/Core.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -470,6 +471,66 @@ void Core::takeDailyCopyOf(const fb::ConnectParams& p) {
   }
 }
 
+bool Core::backupDatabaseShow() {
+  const QString caption = QStringLiteral("Резервная копия");
+  const fb::ConnectParams p = connectParams();
+  const QString proposed = QDir(isPortable() ? backupsDir() : QDir::homePath())
+                               .filePath(QStringLiteral("StoreData-%1.fbk")
+                                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+  const QString file = seam_.chooseBackupFile(true, proposed);
+  if (file.isEmpty()) return false;
+  try {
+    seam_.runWithProgress(caption, [&](const std::function<void(const QString&)>& progress) { takeBackup(p, file, progress); });
+  } catch (const std::exception& e) {
+    showMessageDlg(caption, QStringLiteral("Произошла ошибка, резервная копия не сделана!\r") + reasonOf(e), kMsgInfo);
+    return false;
+  }
+  QString text = QStringLiteral("Резервная копия базы данных сохранена в файл %1.").arg(file);
+  if (!fb::serverOf(p.database).isEmpty()) text += QStringLiteral("\rФайл записан сервером на его компьютере.");
+  showMessageDlg(caption, text, kMsgInfo);
+  return true;
+}
+
+bool Core::restoreDatabaseShow(const std::function<void(fb::Attachment&)>& check) {
+  const QString caption = QStringLiteral("Восстановление из копии");
+  const fb::ConnectParams p = connectParams();
+  const QString file = seam_.chooseBackupFile(false, isPortable() ? backupsDir() : QDir::homePath());
+  if (file.isEmpty()) return false;
+  if (showMessageDlg(caption,
+                     QStringLiteral("Заменить базу данных данными копии %1?\rВсе изменения, сделанные после создания копии, "
+                                    "будут потеряны.")
+                         .arg(file),
+                     kMsgQuestion) != mrYes ||
+      showMessageDlg(caption, QStringLiteral("Внимание! Откат изменений невозможен!\rВы уверены что хотите продолжить?"),
+                     kMsgQuestion) != mrYes)
+    return false;
+  // the copy takes the place of this very database: the program lets go of it first
+  detachKeepingLists();
+  QString failure;
+  try {
+    seam_.runWithProgress(caption, [&](const std::function<void(const QString&)>& progress) {
+      restoreBackup(file, p, true, check, progress);
+    });
+  } catch (const std::exception& e) {
+    failure = reasonOf(e);
+  }
+  try {
+    reattach();
+    if (!loadSettings()) throw fb::Error(QStringLiteral("the office settings cannot be read"));
+    openLists();
+  } catch (const std::exception& e) {
+    showMessageDlg(caption, QStringLiteral("Ошибка связи с базой данных!\r") + reasonOf(e), kMsgInfo);
+    return false;
+  }
+  emit connectionRestored();
+  if (!failure.isEmpty()) {
+    showMessageDlg(caption, QStringLiteral("Произошла ошибка, база данных не восстановлена!\r") + failure, kMsgInfo);
+    return false;
+  }
+  showMessageDlg(caption, QStringLiteral("База данных восстановлена из копии %1.").arg(file), kMsgInfo);
+  return true;
+}
+
 bool Core::connect() {
   initError = false;
   lost_ = false;
@@ -547,9 +608,9 @@ QString Core::connectionLostText() const {
   return text;
 }
 
-void Core::reattach() {
-  // The statements and transactions of the lost attachments cannot be used any more; the lists
-  // keep their rows (and where they stood) until they are opened again.
+void Core::detachKeepingLists() {
+  // The statements and transactions of the attachments cannot be used any more; the lists keep
+  // their rows (and where they stood) until they are opened again.
   ListDataSet::dropStatements(viewTransaction_);
   ListDataSet::dropStatements(editTransaction_);
   procedure_.reset();
@@ -557,6 +618,10 @@ void Core::reattach() {
   viewTransaction_.rollback();
   editConnection_.detach();
   viewConnection_.detach();
+}
+
+void Core::reattach() {
+  detachKeepingLists();
 
   const fb::ConnectParams p = connectParams();
   viewConnection_.attach(p);

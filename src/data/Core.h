@@ -105,6 +105,14 @@ class Core : public QObject {
   // The database Settings.ini names, with its login, read without connecting; nothing when the
   // file is missing or cannot be read.
   std::optional<fb::ConnectParams> configuredDatabase();
+  // "Резервная копия…": a copy of the connected database into a file the user chooses, with a
+  // progress window; true when it was made.
+  bool backupDatabaseShow();
+  // "Восстановить из копии…": the connected database replaced by a copy the user chooses, after
+  // two questions. The copy is restored beside the database and must open, be brought up to date
+  // and pass `check` before it takes the database's place; the program then connects again.
+  // True when restored.
+  bool restoreDatabaseShow(const std::function<void(fb::Attachment&)>& check);
   // The embedded default ("portable"): the database file in the Data folder.
   bool isPortable() const;
   // Where the portable database's daily copies go (Data/Backups).
@@ -220,6 +228,7 @@ class Core : public QObject {
   // Upgrades the attached database after a copy of it; returns the copy's name, or nothing with
   // the reason in upgradeFailure_ (the database then is as it was).
   std::optional<QString> upgradeWithCopy(const fb::ConnectParams& p);
+  void detachKeepingLists();
   void takeDailyCopyOf(const fb::ConnectParams& p);
   QString upgradeFailure_;
   void noteConnectionLost(const fb::Error& e);

@@ -80,6 +80,20 @@ class Seam {
 
   // The log window with a list of lines; returns when it is closed.
   virtual void showLog(const QStringList& lines) = 0;
+
+  // A file for a copy of the database, to write (`save`) or to read, starting at `proposed`;
+  // empty when cancelled. Without a window nothing is chosen.
+  virtual QString chooseBackupFile(bool save, const QString& proposed) {
+    Q_UNUSED(save);
+    Q_UNUSED(proposed);
+    return QString();
+  }
+  // Runs `work` while a window shows that it runs (a progress bar and the engine's latest line,
+  // which `work` passes to the callback it gets).
+  virtual void runWithProgress(const QString& caption, const std::function<void(const std::function<void(const QString&)>&)>& work) {
+    Q_UNUSED(caption);
+    work([](const QString&) {});
+  }
   virtual void showAbout() = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "app/Batch.h"
 #include "data/Backups.h"
 #include "support/DbFixture.h"
+#include "support/OfficeFixture.h"
 #include "support/SampleData.h"
 
 using namespace tvx;
@@ -146,4 +147,38 @@ TEST(Backup, DailyCopiesOnePerDayTheNewestSevenKept) {
   for (int day = 2; day < 9; ++day) expected << "StoreData-" + first.addDays(day).toString("yyyy-MM-dd") + ".fbk";
   EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
   EXPECT_TRUE(lastCopyTime(folder).isValid());
+}
+
+TEST(Backup, TheSettingsPageOperationsCopyAndRestoreTheConnectedDatabase) {
+  test::OfficeFixture f;
+  Office& office = f.sampleOffice();
+  test::addSampleStock(f.db.path());
+  const auto sample = test::tableRows(f.db.params());
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("copy.fbk"));
+
+  f.seam.backupFiles = {file};
+  ASSERT_TRUE(office.core.backupDatabaseShow());
+  EXPECT_TRUE(QFile::exists(file));
+  ASSERT_EQ(f.seam.progressShown.size(), 1u);
+  EXPECT_FALSE(f.seam.progressShown[0].second.isEmpty());
+  EXPECT_EQ(f.seam.messages.back().text, QStringLiteral("Резервная копия базы данных сохранена в файл %1.").arg(file));
+
+  test::execSql(f.db.path(), {"delete from BONUSES"});
+  const auto changed = test::tableRows(f.db.params());
+  // No to the second question: nothing happens
+  f.seam.backupFiles = {file};
+  f.seam.answers = {mrYes, mrNo};
+  EXPECT_FALSE(office.core.restoreDatabaseShow(checkRestoredStock));
+  EXPECT_TRUE(f.seam.messages.back().text.startsWith(QStringLiteral("Внимание! Откат изменений невозможен!")));
+  EXPECT_EQ(test::tableRows(f.db.params()), changed);
+
+  f.seam.backupFiles = {file};
+  f.seam.answers = {mrYes, mrYes};
+  ASSERT_TRUE(office.core.restoreDatabaseShow(checkRestoredStock)) << f.seam.texts().join(" | ").toStdString();
+  EXPECT_EQ(f.seam.messages.back().text, QStringLiteral("База данных восстановлена из копии %1.").arg(file));
+  EXPECT_EQ(test::tableRows(f.db.params()), sample);
+  // the program works on the restored database at once
+  EXPECT_EQ(office.core.getSettingStr("Main_Store_ID"), "0000001");
+  EXPECT_GT(office.bonuses.bonusList().recordCount(), 0);
 }

@@ -293,4 +293,18 @@ bool ScriptedDocumentSink::openWorkbook(const QString& path) {
   return openResult;
 }
 
+QString ScriptedSeam::chooseBackupFile(bool, const QString&) {
+  if (backupFiles.empty()) return QString();
+  const QString f = backupFiles.front();
+  backupFiles.pop_front();
+  return f;
+}
+
+void ScriptedSeam::runWithProgress(const QString& caption,
+                                   const std::function<void(const std::function<void(const QString&)>&)>& work) {
+  progressShown.push_back({caption, {}});
+  const size_t at = progressShown.size() - 1;
+  work([this, at](const QString& line) { progressShown[at].second << line; });
+}
+
 }  // namespace tvx::test

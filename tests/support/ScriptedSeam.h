@@ -60,6 +60,13 @@ class ScriptedSeam : public Seam {
   bool editSettings(int mode, DbSettingsValues& values, const SettingsLookups& lookups) override;
   int selectPeriod(const QVector<PeriodChoice>& periods, int preselectedId) override;
   void showLog(const QStringList& lines) override;
+  // Files the "user" chooses for copies of the database (empty for Cancel), and the captions of
+  // the progress windows shown with the lines they showed.
+  std::deque<QString> backupFiles;
+  std::vector<std::pair<QString, QStringList>> progressShown;
+  QString chooseBackupFile(bool save, const QString& proposed) override;
+  void runWithProgress(const QString& caption,
+                       const std::function<void(const std::function<void(const QString&)>&)>& work) override;
   void showAbout() override;
 
   QStringList texts() const;  // texts of all recorded messages, in order
