@@ -249,21 +249,18 @@ constexpr rlim_t kReaderCpuSeconds = 120;
 QString readerProgram() {
   const QByteArray given = qgetenv("TOVARIX_SHEET_READER");
   if (!given.isEmpty()) return QFile::decodeName(given);
-  // beside the running program (a build), in its installed place (../lib/tovarix), else where the
-  // build put it
+  // beside the running program (a build), in its installed place (../lib/tovarix), or in the
+  // folder above (the tests and benchmarks of a build)
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     const QString dir = QFileInfo(QFile::decodeName(QByteArray(self, int(n)))).absolutePath();
     for (const QString& candidate : {dir + QStringLiteral("/tovarix-sheet-reader"),
-                                     dir + QStringLiteral("/../lib/tovarix/tovarix-sheet-reader")})
+                                     dir + QStringLiteral("/../lib/tovarix/tovarix-sheet-reader"),
+                                     dir + QStringLiteral("/../tovarix-sheet-reader")})
       if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
   }
-#ifdef TVX_SHEET_READER_PATH
-  return QStringLiteral(TVX_SHEET_READER_PATH);
-#else
   return QStringLiteral("tovarix-sheet-reader");
-#endif
 }
 
 struct FdCloser {
