@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/Batch.h"
+#include "data/fb/Fb.h"
 #include "app/CommandLine.h"
 #include "app/Product.h"
 #include "app/MainWindow.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     auto progress = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };
     const int rc = cl.backup.isEmpty() ? tvx::runRestore(cl, message, progress) : tvx::runBackup(cl, message, progress);
     std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toUtf8().constData());
+    std::fflush(nullptr);
+    tvx::fb::shutdownClient();  // the engine's service threads end before the process does
     return rc;
   }
   if (!cl.createDatabase.isEmpty()) {

@@ -123,6 +123,7 @@ TEST(Backup, TheCommandLineCopiesTheConfiguredDatabaseAndRestoresIt) {
     p.setProcessEnvironment(env);
     p.start(bin, args);
     EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().right(2000).toStdString();
     return p.exitCode();
   };
   const QString file = dataDir.filePath(QStringLiteral("copy.fbk"));

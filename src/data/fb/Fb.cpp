@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <QStringDecoder>
+#include <QThread>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -1006,6 +1007,15 @@ void runService(const ConnectParams& database, const std::function<void(ThrowSta
       prov->release();
       throw;
     }
+    // the report has ended; the service's thread may still be finishing: wait until it has
+    for (int i = 0; i < 600; ++i) {
+      const unsigned char running[] = {isc_info_svc_running};
+      std::array<unsigned char, 16> answer{};
+      svc->query(st, 0, nullptr, sizeof running, running, unsigned(answer.size()), answer.data());
+      if (answer[0] != isc_info_svc_running || isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(answer.data() + 1), 4) == 0)
+        break;
+      QThread::msleep(50);
+    }
     svc->detach(st);
     startSpb->dispose();
     attachSpb->dispose();
@@ -1038,6 +1048,8 @@ void restoreDatabase(const QString& backupFile, const ConnectParams& database, b
       },
       output);
 }
+
+void shutdownClient() noexcept { fb_shutdown(30000, fb_shutrsn_app_stopped); }
 
 void dropDatabase(const ConnectParams& database) {
   Attachment att;

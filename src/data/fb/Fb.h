@@ -317,6 +317,9 @@ void backupDatabase(const ConnectParams& database, const QString& backupFile, co
 // Makes `database` from a backup; an existing database is refused unless `replace`.
 void restoreDatabase(const QString& backupFile, const ConnectParams& database, bool replace,
                      const ServiceOutput& output = {});
+// Ends the client and the embedded engine in this process, waiting for the engine's own threads
+// (those of a service among them) to finish; called before a process that used them exits.
+void shutdownClient() noexcept;
 // Deletes a database (its file), which nobody else may have attached.
 void dropDatabase(const ConnectParams& database);
 
